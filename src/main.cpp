@@ -1,0 +1,6 @@
+#include "screens/application.h"
+
+int main(int argc, char** argv)
+{
+    return vellimor::runProgram(argc, argv);
+}

@@ -1,0 +1,16 @@
+// The personality test: the question forms with their remark forms and the
+// result table (questions), and the personality and money-fortune results
+// (results).
+#pragma once
+
+#include "screens/model.h"
+
+namespace vellimor::questionnaire {
+
+// Form0 to Form36, Form128 to Form131, their routes and the home menu's
+// entry into the test.
+Subsystem questions();
+// Form57 to Form64 and Form37 to Form40 with their routes.
+Subsystem results();
+
+}  // namespace vellimor::questionnaire

@@ -1,0 +1,58 @@
+#include "catalogue.h"
+
+#include "homemenu.h"
+#include "questionnaire/questionnaire.h"
+#include "starsigns/starsigns.h"
+#include "zodiac/zodiac.h"
+
+#include <array>
+
+namespace vellimor {
+
+Catalogue::Catalogue(std::span<const Subsystem> subsystems)
+{
+    for (const Subsystem& subsystem : subsystems) {
+        for (const Form& form : subsystem.forms)
+            m_forms.push_back(&form);
+        for (const Route& route : subsystem.routes)
+            m_routes.push_back(&route);
+    }
+}
+
+const Form* Catalogue::form(std::string_view name) const
+{
+    for (const Form* form : m_forms) {
+        if (form->name == name)
+            return form;
+    }
+    return nullptr;
+}
+
+const Route* Catalogue::route(std::string_view form, std::string_view control) const
+{
+    for (const Route* route : m_routes) {
+        if (route->form == form && route->control == control)
+            return route;
+    }
+    return nullptr;
+}
+
+std::span<const Subsystem> programSubsystems()
+{
+    static const std::array subsystems{
+        homeMenu(),
+        questionnaire::questions(),
+        questionnaire::results(),
+        starsigns::subsystem(),
+        zodiac::subsystem(),
+    };
+    return subsystems;
+}
+
+const Catalogue& programCatalogue()
+{
+    static const Catalogue catalogue(programSubsystems());
+    return catalogue;
+}
+
+}  // namespace vellimor

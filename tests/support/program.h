@@ -1,0 +1,57 @@
+// Program: the running program as a test sees it. It owns a form table with
+// the real catalogue, shows the home menu as start-up does, and works the
+// forms only through their real widgets: mouse clicks on buttons, keys sent
+// through the window system to the focused widget.
+#pragma once
+
+#include "screens/catalogue.h"
+#include "screens/formbutton.h"
+#include "screens/formtable.h"
+#include "screens/formwindow.h"
+#include "screens/labelwidget.h"
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+namespace vellimor::test {
+
+// Lets queued window-system events (activation, focus, expose) arrive.
+void settle();
+
+class Program {
+public:
+    // Starts like the program: Form00 shown centred, focus on its first button.
+    explicit Program(const Catalogue& catalogue = programCatalogue());
+
+    FormTable& table() { return m_table; }
+
+    // The names of the forms on screen now.
+    QStringList visibleForms() const;
+    // The one form on screen; fails the test if there is not exactly one.
+    FormWindow* visible() const;
+    QString visibleName() const;
+
+    // A left click in the middle of the named button of the form on screen.
+    void click(std::string_view control);
+    // A key through the window system, as a user's keyboard sends it, to
+    // the form on screen.
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // The name of the focused button of the form on screen, or "" if none.
+    QString focused() const;
+
+    // Walks a list of presses from the home menu: each is a control name to
+    // click on whatever form is on screen.
+    void clickPath(const QStringList& controls);
+
+private:
+    FormTable m_table;
+};
+
+// The client area of a window as drawn now.
+QImage grabClient(QWidget* window);
+// True when two colours differ by at most `tolerance` in each channel.
+bool near(const QColor& a, const QColor& b, int tolerance = 0);
+
+}  // namespace vellimor::test

@@ -1,0 +1,32 @@
+// Child scenarios: behaviour that ends the process (an end route, closing
+// the last window) is run in a child copy of the test program, and the test
+// looks at how the child exited.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace vellimor::test {
+
+struct ChildExit {
+    bool crashed = false;
+    int status = -1;
+    QString output;  // standard output and error together
+};
+
+// Registers a scenario under a name; its function returns the process's
+// exit status (usually that of the event loop).
+struct Scenario {
+    Scenario(const char* name, std::function<int()> body);
+};
+
+// Runs the named scenario in a child process and waits for it.
+ChildExit runScenario(const QString& name, int timeoutMs = 30000);
+
+}  // namespace vellimor::test
+
+#define VELLIMOR_SCENARIO_CAT2(a, b) a##b
+#define VELLIMOR_SCENARIO_CAT(a, b) VELLIMOR_SCENARIO_CAT2(a, b)
+#define VELLIMOR_SCENARIO(name, body) \
+    static const ::vellimor::test::Scenario VELLIMOR_SCENARIO_CAT(scenario_, __LINE__)(name, body)

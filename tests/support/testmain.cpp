@@ -1,0 +1,65 @@
+#include "support/scenario.h"
+
+#include "screens/application.h"
+
+#include <QApplication>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace vellimor::test {
+namespace {
+
+std::map<std::string, std::function<int()>>& scenarios()
+{
+    static std::map<std::string, std::function<int()>> registry;
+    return registry;
+}
+
+}  // namespace
+
+Scenario::Scenario(const char* name, std::function<int()> body)
+{
+    scenarios().emplace(name, std::move(body));
+}
+
+ChildExit runScenario(const QString& name, int timeoutMs)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--scenario"), name});
+    ChildExit result;
+    if (!child.waitForFinished(timeoutMs)) {
+        child.kill();
+        child.waitForFinished();
+        result.crashed = true;
+        result.output = QStringLiteral("timed out: ") + QString::fromLocal8Bit(child.readAll());
+        return result;
+    }
+    result.crashed = child.exitStatus() == QProcess::CrashExit;
+    result.status = child.exitCode();
+    result.output = QString::fromLocal8Bit(child.readAll());
+    return result;
+}
+
+}  // namespace vellimor::test
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    vellimor::setUpApplication(app);
+    if (argc == 3 && std::string(argv[1]) == "--scenario") {
+        auto& registry = vellimor::test::scenarios();
+        const auto it = registry.find(argv[2]);
+        if (it == registry.end())
+            return 101;
+        return it->second();
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
