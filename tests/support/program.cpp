@@ -105,3 +105,38 @@ bool near(const QColor& a, const QColor& b, int tolerance)
 }
 
 }  // namespace vellimor::test
+
+#include <iconv.h>
+
+namespace vellimor::test {
+
+QString notInBig5(std::string_view utf8)
+{
+    QString missing;
+    const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    iconv_t cd = iconv_open("BIG5", "UTF-8");
+    if (cd == iconv_t(-1))
+        return QStringLiteral("(iconv has no BIG5)");
+    for (const char32_t c : text.toUcs4()) {
+        if (c == U'\r' || c == U'\n')
+            continue;
+        QByteArray in = QString::fromUcs4(&c, 1).toUtf8();
+        char out[8];
+        char* inPtr = in.data();
+        std::size_t inLeft = std::size_t(in.size());
+        char* outPtr = out;
+        std::size_t outLeft = sizeof out;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == std::size_t(-1) || inLeft != 0)
+            missing += QString::fromUcs4(&c, 1);
+    }
+    iconv_close(cd);
+    return missing;
+}
+
+bool isBig5(std::string_view utf8)
+{
+    return notInBig5(utf8).isEmpty();
+}
+
+}  // namespace vellimor::test

@@ -55,3 +55,12 @@ QImage grabClient(QWidget* window);
 bool near(const QColor& a, const QColor& b, int tolerance = 0);
 
 }  // namespace vellimor::test
+
+namespace vellimor::test {
+
+// True when every character of a UTF-8 text has a Big5 code (glibc iconv).
+bool isBig5(std::string_view utf8);
+// The characters of a UTF-8 text that have no Big5 code.
+QString notInBig5(std::string_view utf8);
+
+}  // namespace vellimor::test
