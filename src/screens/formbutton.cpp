@@ -3,6 +3,9 @@
 #include "units.h"
 
 #include <QKeyEvent>
+#include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 namespace vellimor {
 
@@ -24,6 +27,33 @@ FormButton::FormButton(const CommandButton& button, QWidget* parent)
         pal.setColor(QPalette::Button, resolveColor(*button.backColor, pal));
         setPalette(pal);
     }
+}
+
+void FormButton::paintEvent(QPaintEvent* event)
+{
+    if (m_button.style != kStyleGraphical || !m_button.backColor) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    // The toolkit's look shades and washes out a button's face colour; a
+    // graphical-style face shows its own colour as it is, inside the
+    // toolkit's edge, with the caption and focus mark drawn as usual.
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    painter.drawControl(QStyle::CE_PushButtonBevel, option);
+    QColor face = resolveColor(*m_button.backColor, palette());
+    if (isDown())
+        face = face.darker(112);
+    painter.fillRect(rect().adjusted(2, 2, -2, -2), face);
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
+        focus.backgroundColor = face;
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+    painter.drawControl(QStyle::CE_PushButtonLabel, option);
 }
 
 void FormButton::keyPressEvent(QKeyEvent* event)

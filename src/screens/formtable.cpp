@@ -56,7 +56,10 @@ void FormTable::show(std::string_view name)
     if (!window->hasBeenShown())
         window->prepareFirstShow();
     window->show();
-    window->raise();
+    // The offscreen platform has no stacking order to change (and says so
+    // on every call).
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        window->raise();
     window->activateWindow();
 }
 

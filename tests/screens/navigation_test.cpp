@@ -1,14 +1,55 @@
+// The form table and its navigation steps, worked through the real widgets.
+#include "fixture.h"
 #include "support/program.h"
 #include "support/scenario.h"
+
+#include "screens/homemenu.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 using namespace vellimor;
 using namespace vellimor::test;
+
+namespace {
+
+bool centredOnScreen(QWidget* window)
+{
+    const QRect area = window->screen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    return std::abs(frame.center().x() - area.center().x()) <= 1
+        && std::abs(frame.center().y() - area.center().y()) <= 1;
+}
+
+// Records the order in which forms are shown and hidden.
+class ShowHideLog : public QObject {
+public:
+    explicit ShowHideLog(FormTable& table)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+        (void)table;
+    }
+    ~ShowHideLog() override { QCoreApplication::instance()->removeEventFilter(this); }
+    QStringList events;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (auto* window = dynamic_cast<FormWindow*>(watched)) {
+            if (event->type() == QEvent::Show)
+                events.append("show " + window->objectName());
+            else if (event->type() == QEvent::Hide)
+                events.append("hide " + window->objectName());
+        }
+        return false;
+    }
+};
+
+}  // namespace
 
 TEST(StartUp, OnlyTheHomeMenuExistsCentredWithFocusOnItsFirstButton)
 {
@@ -18,9 +59,183 @@ TEST(StartUp, OnlyTheHomeMenuExistsCentredWithFocusOnItsFirstButton)
     FormWindow* home = program.visible();
     EXPECT_EQ(home->windowTitle(), "首頁");
     EXPECT_EQ(home->size(), QSize(313, 209));
-    const QRect area = home->screen()->availableGeometry();
-    const QRect frame = home->frameGeometry();
-    EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 1);
-    EXPECT_LE(std::abs(frame.center().y() - area.center().y()), 1);
+    EXPECT_TRUE(centredOnScreen(home));
     EXPECT_EQ(program.focused(), "Command0");
+    EXPECT_TRUE(home->isActiveWindow());
+}
+
+TEST(Routes, HideThenShowHidesFirstAndShowThenHideShowsFirst)
+{
+    Program program(fixture::catalogue());
+    ShowHideLog log(program.table());
+    program.click("Command1");
+    EXPECT_EQ(log.events, (QStringList{"hide Form00", "show FixB"}));
+    EXPECT_EQ(program.visibleName(), "FixB");
+    EXPECT_TRUE(program.visible()->isActiveWindow());
+
+    program.click("Command1");  // back to Form00
+    log.events.clear();
+    program.click("Command2");
+    EXPECT_EQ(log.events, (QStringList{"show FixC", "hide Form00"}));
+    EXPECT_EQ(program.visibleName(), "FixC");
+}
+
+TEST(Routes, AButtonWithoutARouteDoesNothing)
+{
+    Program program(fixture::catalogue());
+    program.click("Command4");
+    EXPECT_EQ(program.visibleName(), "Form00");
+    EXPECT_EQ(program.table().instances().size(), 1u);
+    EXPECT_FALSE(program.table().hasEnded());
+}
+
+TEST(Routes, ReleasingTheMouseElsewherePressesNothing)
+{
+    Program program(fixture::catalogue());
+    FormWindow* home = program.visible();
+    FormButton* button = home->button("Command1");
+    QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    EXPECT_TRUE(button->isDown());
+    EXPECT_EQ(program.focused(), "Command1");
+    QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
+    settle();
+    EXPECT_EQ(program.visibleName(), "Form00");
+    EXPECT_FALSE(button->isDown());
+}
+
+TEST(Keyboard, TabCyclesButtonsInTabOrderAndWrapsBothWays)
+{
+    Program program(fixture::catalogue());
+    // Tab indexes: Command1 1, Command2 2, Command3 3, Command5 4, Command4 5.
+    const QStringList cycle{"Command1", "Command2", "Command3", "Command5", "Command4"};
+    EXPECT_EQ(program.focused(), cycle.front());
+    for (int step = 1; step <= cycle.size(); ++step) {
+        program.key(Qt::Key_Tab);
+        EXPECT_EQ(program.focused(), cycle[step % cycle.size()]) << "after Tab " << step;
+    }
+    for (int step = 1; step <= cycle.size(); ++step) {
+        program.key(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(program.focused(), cycle[(cycle.size() - step) % cycle.size()]) << "after Shift+Tab " << step;
+    }
+}
+
+TEST(Keyboard, TabOnAFormWithOneButtonKeepsTheFocus)
+{
+    Program program(fixture::catalogue());
+    program.click("Command1");
+    ASSERT_EQ(program.visibleName(), "FixB");
+    program.key(Qt::Key_Tab);
+    EXPECT_EQ(program.focused(), "Command1");
+    program.key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(program.focused(), "Command1");
+}
+
+TEST(Keyboard, EnterAndSpacePressOnlyTheFocusedButtonAndEscDoesNothing)
+{
+    struct Case {
+        Qt::Key key;
+        QString expected;
+    };
+    const Case cases[] = {{Qt::Key_Return, "FixB"}, {Qt::Key_Enter, "FixB"}, {Qt::Key_Space, "FixB"},
+                          {Qt::Key_Escape, "Form00"}};
+    for (const Case& c : cases) {
+        Program program(fixture::catalogue());
+        ASSERT_EQ(program.focused(), "Command1");
+        program.key(c.key);
+        EXPECT_EQ(program.visibleName(), c.expected) << "key " << c.key;
+    }
+    // Enter on the second button in the cycle presses that one, not the first.
+    Program program(fixture::catalogue());
+    program.key(Qt::Key_Tab);
+    program.key(Qt::Key_Return);
+    EXPECT_EQ(program.visibleName(), "FixC");
+}
+
+TEST(Show, ASecondShowIsTheSameWindowWithItsPlaceSizeAndFocus)
+{
+    Program program(fixture::catalogue());
+    FormWindow* home = program.visible();
+    home->move(home->pos() + QPoint(37, -21));
+    home->resize(home->size() + QSize(50, 30));
+    settle();
+    const QRect placed = home->geometry();
+    program.key(Qt::Key_Tab);
+    program.key(Qt::Key_Tab);
+    program.key(Qt::Key_Tab);
+    ASSERT_EQ(program.focused(), "Command5");
+    program.key(Qt::Key_Return);  // to FixD
+    ASSERT_EQ(program.visibleName(), "FixD");
+    program.click("Command1");  // back home
+    EXPECT_EQ(program.visible(), home);
+    EXPECT_EQ(home->geometry(), placed);
+    EXPECT_EQ(program.focused(), "Command5");
+    EXPECT_EQ(program.table().instances().size(), 2u);
+}
+
+TEST(Show, AFormWithoutStartUpPositionOpensAtItsStoredPlace)
+{
+    Program program(fixture::catalogue());
+    program.click("Command5");
+    ASSERT_EQ(program.visibleName(), "FixD");
+    // Client area's top-left at 1500, 900 twips: 100, 60 pixels at 96 dpi.
+    EXPECT_EQ(program.visible()->geometry(), QRect(100, 60, 160, 60));
+}
+
+TEST(Painting, ResizingMovesNothingAndTheBackColourFillsTheRest)
+{
+    Program program(fixture::catalogue());
+    program.click("Command1");
+    FormWindow* red = program.visible();
+    const QRect button = red->button("Command1")->geometry();
+    red->resize(red->size() * 2);
+    settle();
+    EXPECT_EQ(red->button("Command1")->geometry(), button);
+    const QImage image = grabClient(red);
+    EXPECT_EQ(image.size(), red->size());
+    EXPECT_EQ(QColor(image.pixel(image.width() - 3, image.height() - 3)), QColor(255, 0, 0));
+}
+
+// Behaviour that ends the process runs in a child copy of the test program,
+// inside the event loop as a user's presses would.
+VELLIMOR_SCENARIO("end-route-with-hidden-forms", [] {
+    Program program(fixture::catalogue());
+    return runInEventLoop([&] {
+        program.click("Command2");  // FixC shown, Form00 hidden
+        program.click("Command1");  // Form00 again, FixC hidden
+        program.click("Command3");  // end
+    });
+});
+VELLIMOR_SCENARIO("close-the-only-form", [] {
+    Program program;
+    return runInEventLoop([&] { program.visible()->windowHandle()->close(); });
+});
+VELLIMOR_SCENARIO("close-the-visible-form-with-hidden-forms", [] {
+    Program program(fixture::catalogue());
+    return runInEventLoop([&] {
+        program.click("Command1");  // FixB shown, Form00 hidden
+        program.visible()->windowHandle()->close();
+    });
+});
+VELLIMOR_SCENARIO("home-menu-leave", [] {
+    Program program;
+    return runInEventLoop([&] { program.click("Command2"); });  // 離開
+});
+
+TEST(End, EveryWayToEndExitsWithStatusZero)
+{
+    for (const char* name : {"end-route-with-hidden-forms", "close-the-only-form",
+                             "close-the-visible-form-with-hidden-forms", "home-menu-leave"}) {
+        const ChildExit child = runScenario(name);
+        EXPECT_FALSE(child.crashed) << name << ": " << child.output.toStdString();
+        EXPECT_EQ(child.status, 0) << name << ": " << child.output.toStdString();
+    }
+}
+
+TEST(End, AnEndRouteLeavesNoWindowOnScreen)
+{
+    Program program(fixture::catalogue());
+    program.click("Command2");
+    program.click("Command2");  // 結束 on FixC
+    EXPECT_TRUE(program.table().hasEnded());
+    EXPECT_TRUE(program.visibleForms().isEmpty());
 }

@@ -11,6 +11,11 @@
 
 #include <cstdlib>
 
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace vellimor::test {
 
 void settle()

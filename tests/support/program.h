@@ -15,6 +15,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <ostream>
+
+// Lets gtest print a QString as text in its failure messages (found by
+// argument-dependent look-up, so it lives beside QString).
+void PrintTo(const QString& text, std::ostream* out);
+
 namespace vellimor::test {
 
 // Lets queued window-system events (activation, focus, expose) arrive.

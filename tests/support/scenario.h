@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -23,6 +24,13 @@ struct Scenario {
 
 // Runs the named scenario in a child process and waits for it.
 ChildExit runScenario(const QString& name, int timeoutMs = 30000);
+// The same in a changed environment: each entry is "NAME=value" (set or
+// replaced in the child) or "NAME" alone (removed from it).
+ChildExit runScenario(const QString& name, const QStringList& environment, int timeoutMs = 30000);
+
+// Runs `steps` once the event loop has started and returns the loop's exit
+// status: what a scenario returns when its steps should end the program.
+int runInEventLoop(std::function<void()> steps);
 
 }  // namespace vellimor::test
 

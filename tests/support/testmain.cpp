@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QProcess>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -26,10 +27,32 @@ Scenario::Scenario(const char* name, std::function<int()> body)
     scenarios().emplace(name, std::move(body));
 }
 
+int runInEventLoop(std::function<void()> steps)
+{
+    QTimer::singleShot(0, QCoreApplication::instance(), std::move(steps));
+    return QCoreApplication::exec();
+}
+
 ChildExit runScenario(const QString& name, int timeoutMs)
+{
+    return runScenario(name, QStringList(), timeoutMs);
+}
+
+ChildExit runScenario(const QString& name, const QStringList& environment, int timeoutMs)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::MergedChannels);
+    if (!environment.isEmpty()) {
+        QProcessEnvironment changed = QProcessEnvironment::systemEnvironment();
+        for (const QString& entry : environment) {
+            const qsizetype equals = entry.indexOf(u'=');
+            if (equals < 0)
+                changed.remove(entry);
+            else
+                changed.insert(entry.left(equals), entry.mid(equals + 1));
+        }
+        child.setProcessEnvironment(changed);
+    }
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--scenario"), name});
     ChildExit result;
     if (!child.waitForFinished(timeoutMs)) {

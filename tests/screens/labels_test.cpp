@@ -1,0 +1,177 @@
+// The label painter on small made-up labels: line breaks, wrapping,
+// centring with leading ideographic spaces, and clipping at the box.
+#include "support/program.h"
+
+#include "screens/units.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <set>
+
+using namespace vellimor;
+using namespace vellimor::test;
+
+namespace {
+
+constexpr OleColor kWhite{0x00FFFFFFu};
+constexpr OleColor kBlack{0x00000000u};
+constexpr OleColor kRed{0x000000FFu};
+
+// The width of one 12-point bold Ming character, in pixels at 96 dpi
+// (the bold is synthesised, so it is a little wider than the 16 pixels of
+// the regular face) and in twips.
+int charPixels()
+{
+    return QFontMetrics(toQFont(mingBold(12))).horizontalAdvance(QStringLiteral("一"));
+}
+int charTwips()
+{
+    return charPixels() * 15;
+}
+
+struct Drawn {
+    QImage image;
+    int lineSpacing = 0;
+    QRect box;  // the label's box in the image
+};
+
+// Builds a form that holds one white label with black text on a red form,
+// shows it and grabs it.
+Drawn drawLabel(std::string_view caption, int widthTwips, int heightTwips, bool centred)
+{
+    const std::array<Label, 1> labels{{
+        {.name = "Label1", .caption = caption, .rect = {300, 300, widthTwips, heightTwips}, .tabIndex = 0,
+         .backColor = kWhite, .foreColor = kBlack, .font = mingBold(12),
+         .alignment = centred ? std::optional<int>(kAlignmentCentre) : std::nullopt},
+    }};
+    const std::array<CommandButton, 1> buttons{{
+        {.name = "Command1", .caption = "好", .rect = {300, 3300, 600, 300}, .tabIndex = 1},
+    }};
+    const Form form{.name = "Fixture", .caption = "標籤", .client = {0, 0, 4500, 3900}, .startUpPosition = 2,
+                    .backColor = kRed, .labels = labels, .buttons = buttons};
+    FormWindow window(form, 96);
+    window.show();
+    settle();
+    Drawn drawn;
+    drawn.image = grabClient(&window);
+    if (qEnvironmentVariableIsSet("VELLIMOR_SAVE_LABELS"))
+        drawn.image.save(QStringLiteral("/tmp/label-%1.png").arg(qHash(QByteArray(caption.data(), qsizetype(caption.size())))));
+    // A negative leading is not taken off the line height.
+    const QFontMetrics metrics(window.label("Label1")->font());
+    drawn.lineSpacing = std::max(metrics.lineSpacing(), metrics.height());
+    drawn.box = window.label("Label1")->geometry();
+    return drawn;
+}
+
+bool isInk(QRgb pixel)
+{
+    return qGray(pixel) < 128 && qRed(pixel) < 128;
+}
+
+// The lines (counted from 0 at the box's top) that hold any text pixels.
+std::set<int> linesWithInk(const Drawn& drawn)
+{
+    std::set<int> lines;
+    for (int y = drawn.box.top(); y <= drawn.box.bottom(); ++y) {
+        for (int x = drawn.box.left(); x <= drawn.box.right(); ++x) {
+            if (isInk(drawn.image.pixel(x, y)))
+                lines.insert((y - drawn.box.top()) / drawn.lineSpacing);
+        }
+    }
+    return lines;
+}
+
+int leftmostInk(const Drawn& drawn)
+{
+    for (int x = drawn.box.left(); x <= drawn.box.right(); ++x) {
+        for (int y = drawn.box.top(); y < drawn.box.top() + drawn.lineSpacing; ++y) {
+            if (isInk(drawn.image.pixel(x, y)))
+                return x - drawn.box.left();
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+TEST(LabelPainter, CutsLinesAtBreaksAndWrapsAtTheBoxWidth)
+{
+    struct Case {
+        const char* what;
+        std::string_view caption;
+        int widthChars;
+        std::set<int> lines;
+    };
+    const Case cases[] = {
+        {"fits on one line", "一二三", 3, {0}},
+        {"wraps between Chinese characters", "一二三四五", 3, {0, 1}},
+        {"wraps twice", "一二三四五六七", 3, {0, 1, 2}},
+        {"CR LF breaks the line", "一\r\n二", 3, {0, 1}},
+        {"a lone CR breaks the line", "一\r二", 3, {0, 1}},
+        {"two breaks in a row leave an empty line", "一\r\n\r\n二", 3, {0, 2}},
+        {"a trailing break adds nothing", "一\r\n", 3, {0}},
+        {"a trailing CR LF and lone CR add nothing", "一 \r\n\r", 3, {0}},
+        {"wraps at a space", "ab cd", 1, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        const Drawn drawn = drawLabel(c.caption, c.widthChars * charTwips(), 4 * 330, false);
+        EXPECT_EQ(linesWithInk(drawn), c.lines) << c.what;
+    }
+}
+
+TEST(LabelPainter, CentresEachLineCountingItsLeadingIdeographicSpaces)
+{
+    // A box six characters wide. "一" alone centred starts 2.5 characters
+    // in; with two ideographic spaces before it the three-character line
+    // starts 1.5 characters in and the "一" itself 3.5 characters in.
+    const int box = 6 * charTwips();
+    const int c = charPixels();
+    EXPECT_NEAR(leftmostInk(drawLabel("一", box, 400, true)), 2.5 * c, 3);
+    EXPECT_NEAR(leftmostInk(drawLabel("　　一", box, 400, true)), 3.5 * c, 3);
+    // Left-aligned, the spaces push the text right by their own width.
+    EXPECT_NEAR(leftmostInk(drawLabel("一", box, 400, false)), 0, 2);
+    EXPECT_NEAR(leftmostInk(drawLabel("　一", box, 400, false)), 1 * c, 3);
+}
+
+TEST(LabelPainter, CutsOffAtTheBoxBottomAndPaintsNothingOutside)
+{
+    // A box one and a half lines high with three lines of text: the second
+    // line shows its upper part, the third nothing, and below the box the
+    // form's red is untouched.
+    const Drawn probe = drawLabel("一", charTwips() * 3, 300, false);
+    const int heightTwips = (probe.lineSpacing * 3 / 2) * 15;
+    const Drawn drawn = drawLabel("一\r\n二\r\n三", charTwips() * 3, heightTwips, false);
+    EXPECT_EQ(linesWithInk(drawn), (std::set<int>{0, 1}));
+    for (int y = drawn.box.bottom() + 1; y < drawn.box.bottom() + 2 * drawn.lineSpacing; ++y) {
+        for (int x = drawn.box.left() - 4; x <= drawn.box.right() + 4; ++x)
+            ASSERT_EQ(QColor(drawn.image.pixel(x, y)), QColor(255, 0, 0)) << x << "," << y;
+    }
+    // The box is filled opaque in its back colour, without a border.
+    EXPECT_EQ(QColor(drawn.image.pixel(drawn.box.right(), drawn.box.bottom())), QColor(255, 255, 255));
+    EXPECT_EQ(QColor(drawn.image.pixel(drawn.box.left(), drawn.box.top())), QColor(255, 255, 255));
+}
+
+TEST(LabelPainter, WithoutColoursTheBoxCannotBeToldFromTheForm)
+{
+    const std::array<Label, 1> labels{{{.name = "Label1", .caption = "", .rect = {0, 0, 900, 300}, .tabIndex = 0}}};
+    const Form form{.name = "Fixture", .caption = "標籤", .client = {0, 0, 1500, 600}, .labels = labels};
+    FormWindow window(form, 96);
+    window.show();
+    settle();
+    const QImage image = grabClient(&window);
+    EXPECT_EQ(image.pixel(10, 10), image.pixel(80, 30));
+    EXPECT_EQ(QColor(image.pixel(10, 10)), window.palette().color(QPalette::Button));
+}
+
+TEST(LabelPainter, TakesNoFocusAndLetsTheMouseThrough)
+{
+    Program program;
+    LabelWidget* title = program.visible()->label("Label1");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(title->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(title->accessibleName(), "Vellimor");
+}
