@@ -4,7 +4,7 @@
 
 #include <QKeyEvent>
 #include <QStyleOptionButton>
-#include <QStyleOptionFocusRect>
+#include <QPen>
 #include <QStylePainter>
 
 namespace vellimor {
@@ -47,11 +47,10 @@ void FormButton::paintEvent(QPaintEvent* event)
         face = face.darker(112);
     painter.fillRect(rect().adjusted(2, 2, -2, -2), face);
     if (hasFocus()) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
-        focus.backgroundColor = face;
-        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        // The toolkit marks focus on the edge it shades; on a flat face a
+        // dotted frame inside the edge shows it.
+        painter.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(4, 4, -5, -5));
     }
     painter.drawControl(QStyle::CE_PushButtonLabel, option);
 }

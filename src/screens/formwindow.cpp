@@ -133,7 +133,21 @@ void FormWindow::showEvent(QShowEvent* event)
 void FormWindow::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
-    if (!m_centreWithRealFrame || !windowHandle())
+    adoptRealFrame();
+}
+
+void FormWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange)
+        adoptRealFrame();
+}
+
+void FormWindow::adoptRealFrame()
+{
+    // The window manager tells the frame's size only once it has framed the
+    // window, some time after it was first shown.
+    if (!m_centreWithRealFrame || !isVisible() || !windowHandle())
         return;
     const QMargins frame = windowHandle()->frameMargins();
     if (frame.isNull())
@@ -146,6 +160,7 @@ void FormWindow::moveEvent(QMoveEvent* event)
 
 void FormWindow::paintEvent(QPaintEvent*)
 {
+    adoptRealFrame();
     QPainter painter(this);
     painter.fillRect(rect(), resolveColor(m_form.backColor.value_or(kButtonFace), palette()));
     if (!m_picture.isNull()) {

@@ -51,9 +51,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void centreOnScreen(const QMargins& frame);
+    void adoptRealFrame();
 
     const Form& m_form;
     double m_dpi;

@@ -239,3 +239,24 @@ TEST(End, AnEndRouteLeavesNoWindowOnScreen)
     EXPECT_TRUE(program.table().hasEnded());
     EXPECT_TRUE(program.visibleForms().isEmpty());
 }
+
+TEST(StartUp, WithoutADisplayTheProgramSaysSoInOneLineAndExitsWithOne)
+{
+    struct Case {
+        const char* what;
+        QStringList environment;
+    };
+    const Case cases[] = {
+        {"no display at all", {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}},
+        {"a display that cannot be reached", {"QT_QPA_PLATFORM", "DISPLAY=:97", "WAYLAND_DISPLAY"}},
+    };
+    for (const Case& c : cases) {
+        const ChildExit child = runProgram(c.environment);
+        EXPECT_FALSE(child.crashed) << c.what;
+        EXPECT_EQ(child.status, 1) << c.what;
+        const QStringList lines = child.output.trimmed().split(u'\n');
+        EXPECT_EQ(lines.size(), 1) << c.what << ": " << child.output.toStdString();
+        EXPECT_TRUE(child.output.contains("graphical display")) << c.what;
+        EXPECT_TRUE(child.output.contains("xvfb-run")) << c.what;
+    }
+}

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringList>
 
 #include <functional>
 
@@ -27,6 +28,10 @@ ChildExit runScenario(const QString& name, int timeoutMs = 30000);
 // The same in a changed environment: each entry is "NAME=value" (set or
 // replaced in the child) or "NAME" alone (removed from it).
 ChildExit runScenario(const QString& name, const QStringList& environment, int timeoutMs = 30000);
+
+// Runs the program itself (its own main, before any application object
+// exists) in a child process with the given environment changes.
+ChildExit runProgram(const QStringList& environment, int timeoutMs = 30000);
 
 // Runs `steps` once the event loop has started and returns the loop's exit
 // status: what a scenario returns when its steps should end the program.

@@ -33,12 +33,9 @@ int runInEventLoop(std::function<void()> steps)
     return QCoreApplication::exec();
 }
 
-ChildExit runScenario(const QString& name, int timeoutMs)
-{
-    return runScenario(name, QStringList(), timeoutMs);
-}
+namespace {
 
-ChildExit runScenario(const QString& name, const QStringList& environment, int timeoutMs)
+ChildExit runChild(const QStringList& arguments, const QStringList& environment, int timeoutMs)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::MergedChannels);
@@ -53,7 +50,7 @@ ChildExit runScenario(const QString& name, const QStringList& environment, int t
         }
         child.setProcessEnvironment(changed);
     }
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--scenario"), name});
+    child.start(QCoreApplication::applicationFilePath(), arguments);
     ChildExit result;
     if (!child.waitForFinished(timeoutMs)) {
         child.kill();
@@ -68,10 +65,30 @@ ChildExit runScenario(const QString& name, const QStringList& environment, int t
     return result;
 }
 
+}  // namespace
+
+ChildExit runScenario(const QString& name, int timeoutMs)
+{
+    return runChild({QStringLiteral("--scenario"), name}, {}, timeoutMs);
+}
+
+ChildExit runScenario(const QString& name, const QStringList& environment, int timeoutMs)
+{
+    return runChild({QStringLiteral("--scenario"), name}, environment, timeoutMs);
+}
+
+ChildExit runProgram(const QStringList& environment, int timeoutMs)
+{
+    return runChild({QStringLiteral("--program")}, environment, timeoutMs);
+}
+
 }  // namespace vellimor::test
 
 int main(int argc, char** argv)
 {
+    // The program's own start-up, as its executable runs it.
+    if (argc == 2 && std::string(argv[1]) == "--program")
+        return vellimor::runProgram(1, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
