@@ -1,0 +1,219 @@
+// The animal chooser Form65 and the way into and out of the animal pages,
+// worked through the real buttons and the keyboard.
+#include "support/program.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+using namespace vellimor;
+using namespace vellimor::test;
+
+namespace {
+
+struct ChooserButton {
+    const char* button;
+    const char* animal;
+    const char* page;
+};
+
+// The zodiac's order: the grid row by row, the tab order and the pages.
+constexpr std::array<ChooserButton, 12> kChooser{{
+    {"Command1", "鼠", "form77"},
+    {"Command2", "牛", "form78"},
+    {"Command3", "虎", "form79"},
+    {"Command4", "兔", "form80"},
+    {"Command5", "龍", "form81"},
+    {"Command6", "蛇", "form82"},
+    {"Command7", "馬", "form83"},
+    {"Command8", "羊", "form84"},
+    {"Command9", "猴", "form85"},
+    {"Command10", "雞", "form86"},
+    {"Command11", "狗", "form87"},
+    {"Command12", "豬", "form88"},
+}};
+
+// The caption of the focused button of the form on screen.
+QString focusedCaption(const Program& program)
+{
+    FormWindow* window = program.visible();
+    if (!window)
+        return {};
+    const QByteArray name = program.focused().toUtf8();
+    FormButton* button = window->button(std::string_view(name.constData(), std::size_t(name.size())));
+    return button ? button->text() : QString();
+}
+
+// From the home menu to the chooser with the keyboard alone: the home
+// menu's tab order is 心理測驗, 離開, 生肖分析.
+void keyToChooser(Program& program)
+{
+    ASSERT_EQ(program.visibleName(), "Form00");
+    program.key(Qt::Key_Tab);
+    program.key(Qt::Key_Tab);
+    ASSERT_EQ(focusedCaption(program), "生肖分析");
+    program.key(Qt::Key_Return);
+    ASSERT_EQ(program.visibleName(), "Form65");
+}
+
+// Records, for every form hidden, which forms were on screen at that moment.
+class HideWatch : public QObject {
+public:
+    explicit HideWatch(Program& program)
+        : m_program(program)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~HideWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    // "Form65 hid while form77 showed", one entry per hide.
+    QStringList log;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = dynamic_cast<FormWindow*>(watched);
+        if (window && event->type() == QEvent::Hide) {
+            QStringList others = m_program.visibleForms();
+            others.removeAll(window->objectName());
+            log.append(window->objectName() + " hid while " + (others.isEmpty() ? "nothing" : others.join(','))
+                       + " showed");
+        }
+        return false;
+    }
+
+private:
+    Program& m_program;
+};
+
+}  // namespace
+
+TEST(AnimalChooser, OpensFromTheHomeMenuWithTheRatFocused)
+{
+    Program program;
+    HideWatch watch(program);
+    program.click("Command3");  // 生肖分析
+    EXPECT_EQ(watch.log, QStringList{"Form00 hid while nothing showed"});
+    ASSERT_EQ(program.visibleName(), "Form65");
+    FormWindow* chooser = program.visible();
+    EXPECT_EQ(chooser->windowTitle(), "生肖");
+    EXPECT_EQ(chooser->size(), QSize(313, 97));
+    EXPECT_TRUE(chooser->isActiveWindow());
+    EXPECT_EQ(program.focused(), "Command1");
+    EXPECT_EQ(focusedCaption(program), "鼠");
+}
+
+TEST(AnimalChooser, EnterOrSpaceOnTheFirstShowOpensTheRatsPage)
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        Program program;
+        keyToChooser(program);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        program.key(key);
+        EXPECT_EQ(program.visibleName(), "form77");
+        EXPECT_EQ(program.visible()->windowTitle(), "鼠");
+    }
+}
+
+TEST(AnimalChooser, TabGoesThroughTheTwelveInTheZodiacsOrderAndRoundAgain)
+{
+    Program program;
+    keyToChooser(program);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    for (std::size_t step = 1; step <= kChooser.size(); ++step) {
+        program.key(Qt::Key_Tab);
+        const ChooserButton& expected = kChooser[step % kChooser.size()];
+        EXPECT_EQ(program.focused(), expected.button) << "after " << step << " Tab";
+        EXPECT_EQ(focusedCaption(program), expected.animal) << "after " << step << " Tab";
+    }
+    for (std::size_t step = 1; step <= kChooser.size(); ++step) {
+        program.key(Qt::Key_Tab, Qt::ShiftModifier);
+        const ChooserButton& expected = kChooser[(kChooser.size() - step) % kChooser.size()];
+        EXPECT_EQ(program.focused(), expected.button) << "after " << step << " Shift+Tab";
+        EXPECT_EQ(focusedCaption(program), expected.animal) << "after " << step << " Shift+Tab";
+    }
+    EXPECT_EQ(program.visibleName(), "Form65");
+}
+
+TEST(AnimalChooser, EachButtonByKeyboardOpensItsAnimalsPage)
+{
+    for (std::size_t k = 0; k < kChooser.size(); ++k) {
+        const ChooserButton& row = kChooser[k];
+        SCOPED_TRACE(row.page);
+        Program program;
+        keyToChooser(program);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        for (std::size_t i = 0; i < k; ++i)
+            program.key(Qt::Key_Tab);
+        ASSERT_EQ(focusedCaption(program), row.animal);
+        program.key(Qt::Key_Return);
+        ASSERT_EQ(program.visibleName(), row.page);
+        FormWindow* page = program.visible();
+        EXPECT_EQ(page->windowTitle(), row.animal);
+        EXPECT_EQ(page->size(), QSize(312, 201));
+        EXPECT_TRUE(page->isActiveWindow());
+        EXPECT_FALSE(program.table().existing("Form65")->isVisible());
+    }
+}
+
+TEST(AnimalChooser, ShowsThePageBeforeItHidesAndThePageHidesBeforeHomeShows)
+{
+    for (const ChooserButton& row : kChooser) {
+        SCOPED_TRACE(row.page);
+        Program program;
+        program.click("Command3");
+        HideWatch watch(program);
+        program.click(row.button);
+        ASSERT_EQ(program.visibleName(), row.page);
+        program.click("Command1");  // 回首頁
+        EXPECT_EQ(program.visibleName(), "Form00");
+        EXPECT_EQ(watch.log, (QStringList{QStringLiteral("Form65 hid while %1 showed").arg(row.page),
+                                          QStringLiteral("%1 hid while nothing showed").arg(row.page)}));
+    }
+}
+
+TEST(AnimalPage, OnlyButtonKeepsTheFocusAndEnterGoesHome)
+{
+    for (const ChooserButton& row : kChooser) {
+        SCOPED_TRACE(row.page);
+        Program program;
+        program.clickPath({"Command3", row.button});
+        ASSERT_EQ(program.visibleName(), row.page);
+        EXPECT_EQ(program.focused(), "Command1");
+        EXPECT_EQ(focusedCaption(program), "回首頁");
+        program.key(Qt::Key_Tab);
+        EXPECT_EQ(focusedCaption(program), "回首頁");
+        program.key(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(focusedCaption(program), "回首頁");
+        program.key(Qt::Key_Escape);
+        EXPECT_EQ(program.visibleName(), row.page);
+        program.key(Qt::Key_Return);
+        EXPECT_EQ(program.visibleName(), "Form00");
+        EXPECT_EQ(program.visibleForms(), QStringList{"Form00"});
+    }
+}
+
+TEST(AnimalChooser, ComesBackWithTheLastPressedButtonFocusedAndReopensTheSamePage)
+{
+    Program program;
+    program.clickPath({"Command3", "Command6"});  // 生肖分析, 蛇
+    ASSERT_EQ(program.visibleName(), "form82");
+    FormWindow* snake = program.visible();
+    FormWindow* chooser = program.table().existing("Form65");
+    snake->move(snake->pos() + QPoint(40, 25));
+    const QPoint movedTo = snake->pos();
+    program.click("Command1");  // 回首頁
+    program.click("Command3");  // 生肖分析 again
+    ASSERT_EQ(program.visible(), chooser);
+    EXPECT_EQ(program.focused(), "Command6");
+    program.key(Qt::Key_Return);
+    ASSERT_EQ(program.visible(), snake);
+    EXPECT_EQ(snake->pos(), movedTo);
+    EXPECT_EQ(program.table().instances().size(), 3u);
+}
