@@ -47,47 +47,6 @@ QString resultText(Program& program, const char* form)
     return label ? label->caption() : QString();
 }
 
-bool centredOnScreen(QWidget* window)
-{
-    const QRect area = window->screen()->availableGeometry();
-    const QRect frame = window->frameGeometry();
-    return std::abs(frame.center().x() - area.center().x()) <= 1
-        && std::abs(frame.center().y() - area.center().y()) <= 1;
-}
-
-// Records shows and hides of the program's windows, and which forms were
-// on screen at the moment each form's Show event arrived.
-class ShowHideLog : public QObject {
-public:
-    explicit ShowHideLog(Program& program)
-        : m_program(program)
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-    ~ShowHideLog() override { QCoreApplication::instance()->removeEventFilter(this); }
-
-    QStringList events;
-    QStringList onScreenAtShow;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* window = dynamic_cast<FormWindow*>(watched);
-        if (!window)
-            return false;
-        if (event->type() == QEvent::Show) {
-            events.append("show " + window->objectName());
-            onScreenAtShow = m_program.visibleForms();
-        } else if (event->type() == QEvent::Hide) {
-            events.append("hide " + window->objectName());
-        }
-        return false;
-    }
-
-private:
-    Program& m_program;
-};
-
 // ---------------------------------------------------------------------------
 // The twelve result texts, as the labels hold them.
 
@@ -431,7 +390,7 @@ TEST(ResultRoutes, AgainTestOnAPersonalityResultHidesItBeforeTheHomeMenuShows)
         program.click("Command2");
         EXPECT_EQ(log.events, (QStringList{QString("hide ") + form, "show Form00"}));
         // When the home menu's Show arrived, the result had gone.
-        EXPECT_FALSE(log.onScreenAtShow.contains(form)) << log.onScreenAtShow.join(u',').toStdString();
+        EXPECT_FALSE(log.othersAt("show Form00").contains(form)) << log.othersAt("show Form00").join(u',').toStdString();
         EXPECT_EQ(program.visibleName(), "Form00");
         EXPECT_EQ(program.focused(), "Command0");
     }
@@ -447,7 +406,7 @@ TEST(ResultRoutes, AgainTestOnAMoneyFortuneResultShowsTheHomeMenuFirst)
         program.click("Command2");
         EXPECT_EQ(log.events, (QStringList{"show Form00", QString("hide ") + form}));
         // When the home menu's Show arrived, the result was still on screen.
-        EXPECT_TRUE(log.onScreenAtShow.contains(form)) << log.onScreenAtShow.join(u',').toStdString();
+        EXPECT_TRUE(log.othersAt("show Form00").contains(form)) << log.othersAt("show Form00").join(u',').toStdString();
         EXPECT_EQ(program.visibleName(), "Form00");
         EXPECT_TRUE(program.visible()->isActiveWindow());
     }

@@ -17,38 +17,6 @@ using namespace vellimor::test;
 
 namespace {
 
-bool centredOnScreen(QWidget* window)
-{
-    const QRect area = window->screen()->availableGeometry();
-    const QRect frame = window->frameGeometry();
-    return std::abs(frame.center().x() - area.center().x()) <= 1
-        && std::abs(frame.center().y() - area.center().y()) <= 1;
-}
-
-// Records the order in which forms are shown and hidden.
-class ShowHideLog : public QObject {
-public:
-    explicit ShowHideLog(FormTable& table)
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-        (void)table;
-    }
-    ~ShowHideLog() override { QCoreApplication::instance()->removeEventFilter(this); }
-    QStringList events;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (auto* window = dynamic_cast<FormWindow*>(watched)) {
-            if (event->type() == QEvent::Show)
-                events.append("show " + window->objectName());
-            else if (event->type() == QEvent::Hide)
-                events.append("hide " + window->objectName());
-        }
-        return false;
-    }
-};
-
 }  // namespace
 
 TEST(StartUp, OnlyTheHomeMenuExistsCentredWithFocusOnItsFirstButton)
@@ -67,7 +35,7 @@ TEST(StartUp, OnlyTheHomeMenuExistsCentredWithFocusOnItsFirstButton)
 TEST(Routes, HideThenShowHidesFirstAndShowThenHideShowsFirst)
 {
     Program program(fixture::catalogue());
-    ShowHideLog log(program.table());
+    ShowHideLog log(program);
     program.click("Command1");
     EXPECT_EQ(log.events, (QStringList{"hide Form00", "show FixB"}));
     EXPECT_EQ(program.visibleName(), "FixB");

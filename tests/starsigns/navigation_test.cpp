@@ -49,52 +49,6 @@ QString focusedCaption(const Program& program)
     return button ? button->text() : QString();
 }
 
-bool centredOnScreen(FormWindow* window)
-{
-    const QRect area = window->screen()->availableGeometry();
-    const QPoint offset = window->frameGeometry().center() - area.center();
-    return std::abs(offset.x()) <= 1 && std::abs(offset.y()) <= 1;
-}
-
-// Records the showing and hiding of the program's windows in the order they
-// happen, with whether the chooser was on screen at that moment.
-class ShowHideLog : public QObject {
-public:
-    explicit ShowHideLog(Program& program)
-        : m_program(program)
-    {
-        qApp->installEventFilter(this);
-    }
-    ~ShowHideLog() override { qApp->removeEventFilter(this); }
-
-    QStringList steps;
-    QList<bool> chooserVisible;
-
-    void clear()
-    {
-        steps.clear();
-        chooserVisible.clear();
-    }
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override
-    {
-        if (event->type() != QEvent::Show && event->type() != QEvent::Hide)
-            return false;
-        auto* window = dynamic_cast<FormWindow*>(object);
-        if (!window || event->spontaneous())
-            return false;
-        steps.append((event->type() == QEvent::Show ? QStringLiteral("show ") : QStringLiteral("hide "))
-                     + window->objectName());
-        FormWindow* chooser = m_program.table().existing("Form66");
-        chooserVisible.append(chooser && chooser->isVisible());
-        return false;
-    }
-
-private:
-    Program& m_program;
-};
-
 }  // namespace
 
 TEST(SignChooser, KeyboardAloneOpensTheChooserOnAriesAndItsPage)
@@ -166,7 +120,7 @@ TEST(SignChooser, EachButtonShowsItsOwnSignsPageFirstThenHidesTheChooser)
         log.clear();
         program.click("Command1");
         ASSERT_EQ(program.visibleName(), "Form66");
-        EXPECT_EQ(log.steps, (QStringList{"hide Form00", "show Form66"}));
+        EXPECT_EQ(log.events, (QStringList{"hide Form00", "show Form66"}));
 
         const QString pressed = program.visible()->button(row.button)->text();
         EXPECT_EQ(pressed, row.sign);
@@ -174,8 +128,9 @@ TEST(SignChooser, EachButtonShowsItsOwnSignsPageFirstThenHidesTheChooser)
         program.click(row.button);
         ASSERT_EQ(program.visibleName(), row.page);
         // The page comes first, while the chooser is still on screen.
-        EXPECT_EQ(log.steps, (QStringList{QStringLiteral("show ") + row.page, "hide Form66"}));
-        EXPECT_EQ(log.chooserVisible, (QList<bool>{true, false}));
+        EXPECT_EQ(log.events, (QStringList{QStringLiteral("show ") + row.page, "hide Form66"}));
+        EXPECT_TRUE(log.othersAt(QStringLiteral("show ") + row.page).contains("Form66"));
+        EXPECT_EQ(log.othersAt("hide Form66"), QStringList{row.page});
 
         FormWindow* page = program.visible();
         EXPECT_EQ(page->windowTitle(), row.group);
@@ -187,7 +142,7 @@ TEST(SignChooser, EachButtonShowsItsOwnSignsPageFirstThenHidesTheChooser)
         log.clear();
         program.click("Command1");
         EXPECT_EQ(program.visibleForms(), QStringList{"Form00"});
-        EXPECT_EQ(log.steps, (QStringList{QStringLiteral("hide ") + row.page, "show Form00"}));
+        EXPECT_EQ(log.events, (QStringList{QStringLiteral("hide ") + row.page, "show Form00"}));
     }
 }
 

@@ -145,3 +145,54 @@ bool isBig5(std::string_view utf8)
 }
 
 }  // namespace vellimor::test
+
+#include <QScreen>
+
+namespace vellimor::test {
+
+bool centredOnScreen(QWidget* window)
+{
+    const QRect area = window->screen()->availableGeometry();
+    const QPoint offset = window->frameGeometry().center() - area.center();
+    return std::abs(offset.x()) <= 1 && std::abs(offset.y()) <= 1;
+}
+
+ShowHideLog::ShowHideLog(const Program& program)
+    : m_program(program)
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+ShowHideLog::~ShowHideLog()
+{
+    QCoreApplication::instance()->removeEventFilter(this);
+}
+
+QStringList ShowHideLog::othersAt(const QString& event) const
+{
+    const qsizetype at = events.indexOf(event);
+    return at < 0 ? QStringList() : othersOnScreen.at(at);
+}
+
+void ShowHideLog::clear()
+{
+    events.clear();
+    othersOnScreen.clear();
+}
+
+bool ShowHideLog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Show && event->type() != QEvent::Hide)
+        return false;
+    auto* window = dynamic_cast<FormWindow*>(watched);
+    if (!window || event->spontaneous())
+        return false;
+    const QString name = window->objectName();
+    events.append((event->type() == QEvent::Show ? QStringLiteral("show ") : QStringLiteral("hide ")) + name);
+    QStringList others = m_program.visibleForms();
+    others.removeAll(name);
+    othersOnScreen.append(others);
+    return false;
+}
+
+}  // namespace vellimor::test

@@ -70,3 +70,33 @@ bool isBig5(std::string_view utf8);
 QString notInBig5(std::string_view utf8);
 
 }  // namespace vellimor::test
+
+namespace vellimor::test {
+
+// True when a window's frame stands centred on its screen's available area.
+bool centredOnScreen(QWidget* window);
+
+// Records the program's forms being shown and hidden, in the order it
+// happens, with the other forms on screen at each moment.
+class ShowHideLog : public QObject {
+public:
+    explicit ShowHideLog(const Program& program);
+    ~ShowHideLog() override;
+
+    // "show Form66" or "hide Form00", in order.
+    QStringList events;
+    // For each event, the other forms on screen when it happened.
+    QList<QStringList> othersOnScreen;
+
+    // The other forms on screen at the first such event (empty if none).
+    QStringList othersAt(const QString& event) const;
+    void clear();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    const Program& m_program;
+};
+
+}  // namespace vellimor::test

@@ -59,44 +59,15 @@ void keyToChooser(Program& program)
     ASSERT_EQ(program.visibleName(), "Form65");
 }
 
-// Records, for every form hidden, which forms were on screen at that moment.
-class HideWatch : public QObject {
-public:
-    explicit HideWatch(Program& program)
-        : m_program(program)
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-    ~HideWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
-
-    // "Form65 hid while form77 showed", one entry per hide.
-    QStringList log;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* window = dynamic_cast<FormWindow*>(watched);
-        if (window && event->type() == QEvent::Hide) {
-            QStringList others = m_program.visibleForms();
-            others.removeAll(window->objectName());
-            log.append(window->objectName() + " hid while " + (others.isEmpty() ? "nothing" : others.join(','))
-                       + " showed");
-        }
-        return false;
-    }
-
-private:
-    Program& m_program;
-};
-
 }  // namespace
 
 TEST(AnimalChooser, OpensFromTheHomeMenuWithTheRatFocused)
 {
     Program program;
-    HideWatch watch(program);
+    ShowHideLog log(program);
     program.click("Command3");  // 生肖分析
-    EXPECT_EQ(watch.log, QStringList{"Form00 hid while nothing showed"});
+    EXPECT_EQ(log.events, (QStringList{"hide Form00", "show Form65"}));
+    EXPECT_TRUE(log.othersAt("hide Form00").isEmpty());
     ASSERT_EQ(program.visibleName(), "Form65");
     FormWindow* chooser = program.visible();
     EXPECT_EQ(chooser->windowTitle(), "生肖");
@@ -168,13 +139,15 @@ TEST(AnimalChooser, ShowsThePageBeforeItHidesAndThePageHidesBeforeHomeShows)
         SCOPED_TRACE(row.page);
         Program program;
         program.click("Command3");
-        HideWatch watch(program);
+        ShowHideLog log(program);
         program.click(row.button);
         ASSERT_EQ(program.visibleName(), row.page);
         program.click("Command1");  // 回首頁
         EXPECT_EQ(program.visibleName(), "Form00");
-        EXPECT_EQ(watch.log, (QStringList{QStringLiteral("Form65 hid while %1 showed").arg(row.page),
-                                          QStringLiteral("%1 hid while nothing showed").arg(row.page)}));
+        const QString page = row.page;
+        EXPECT_EQ(log.events, (QStringList{"show " + page, "hide Form65", "hide " + page, "show Form00"}));
+        EXPECT_EQ(log.othersAt("hide Form65"), QStringList{page});
+        EXPECT_TRUE(log.othersAt("hide " + page).isEmpty());
     }
 }
 

@@ -1,0 +1,522 @@
+// Every form at 120 dots per inch, and every caption without the Ming face.
+//
+// At 120 dpi (set as a user's desktop sets it: the screen reports 120 dpi,
+// or the user asks for a scale factor of 1.25) every client area and control
+// is 1.25 times its size at 96 dpi in device pixels (one twip is 1/12 of a
+// pixel), the text is drawn 1.25 times as large, and the focus, the routes
+// and the colours behave as at 96 dpi. Each setting runs in a child copy of
+// the test program, since the toolkit reads it once at start-up; the child
+// prints what it measured and this process compares it with the same
+// measurements at 96 dpi.
+//
+// Without the font that stands in for "新細明體" (its files hidden from
+// fontconfig), every caption still draws, every character with a real glyph
+// of some installed face, at the stated size.
+#include "support/program.h"
+#include "support/scenario.h"
+
+#include "screens/units.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTextLayout>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+using namespace vellimor;
+using namespace vellimor::test;
+
+namespace {
+
+// ------------------------------------------------------------ measuring
+
+// One control as drawn: its rectangle in device pixels, its font's pixel
+// size in device pixels, how many pixels of its box are in its text colour
+// rather than its back colour, and the colour most of its box shows.
+struct Drawn {
+    QString form;
+    QString control;  // empty for the form's client area
+    QRect device;
+    double fontPixels = 0;
+    long ink = 0;
+    QRgb dominant = 0;
+};
+
+QString key(const Drawn& d)
+{
+    return d.form + u'.' + d.control;
+}
+
+QRect toDevice(const QRect& logical, double ratio)
+{
+    const int left = int(std::lround(logical.left() * ratio));
+    const int top = int(std::lround(logical.top() * ratio));
+    const int right = int(std::lround((logical.left() + logical.width()) * ratio));
+    const int bottom = int(std::lround((logical.top() + logical.height()) * ratio));
+    return QRect(left, top, right - left, bottom - top);
+}
+
+int distance2(QRgb a, QRgb b)
+{
+    const int r = qRed(a) - qRed(b);
+    const int g = qGreen(a) - qGreen(b);
+    const int bl = qBlue(a) - qBlue(b);
+    return r * r + g * g + bl * bl;
+}
+
+// Pixels of `area` closer to `text` than to `back`, outside `skip`.
+long inkIn(const QImage& image, const QRect& area, QRgb text, QRgb back, const std::vector<QRect>& skip = {})
+{
+    long count = 0;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QPoint p(x, y);
+            if (std::any_of(skip.begin(), skip.end(), [&](const QRect& r) { return r.contains(p); }))
+                continue;
+            const QRgb pixel = image.pixel(p);
+            if (distance2(pixel, text) < distance2(pixel, back))
+                ++count;
+        }
+    }
+    return count;
+}
+
+QRgb dominantIn(const QImage& image, const QRect& area)
+{
+    std::map<QRgb, int> counts;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[image.pixel(x, y) | 0xFF000000u];
+    }
+    QRgb best = 0;
+    int most = -1;
+    for (const auto& [colour, n] : counts) {
+        if (n > most) {
+            best = colour;
+            most = n;
+        }
+    }
+    return best;
+}
+
+double fontPixels(const QWidget* widget, double ratio)
+{
+    return QFontInfo(widget->font()).pixelSize() * ratio;
+}
+
+// Every form of the catalogue shown once, grabbed and measured.
+std::vector<Drawn> measureEveryForm()
+{
+    std::vector<Drawn> all;
+    FormTable table(programCatalogue());
+    for (const Form* form : programCatalogue().forms()) {
+        table.show(form->name);
+        settle();
+        FormWindow* window = table.existing(form->name);
+        const double ratio = window->devicePixelRatioF();
+        const QImage image = grabClient(window);
+        const QString formName = window->objectName();
+        all.push_back({formName, QString(), QRect(QPoint(0, 0), image.size()), 0, 0, 0});
+
+        std::vector<QRect> buttons;
+        for (FormButton* button : window->buttons())
+            buttons.push_back(toDevice(button->geometry(), ratio));
+        for (LabelWidget* label : window->labels()) {
+            const Label& d = label->description();
+            const QRgb text = resolveColor(d.foreColor.value_or(kButtonText), label->palette()).rgb();
+            const QRgb back = resolveColor(d.backColor.value_or(kButtonFace), label->palette()).rgb();
+            const QRect box = toDevice(label->geometry(), ratio);
+            all.push_back({formName, label->objectName(), box, fontPixels(label, ratio),
+                           text == back ? 0 : inkIn(image, box, text, back, buttons), dominantIn(image, box)});
+        }
+        for (FormButton* button : window->buttons()) {
+            const CommandButton& d = button->description();
+            const QPalette& pal = button->palette();
+            const QRgb text = pal.color(QPalette::ButtonText).rgb();
+            const QRgb face = (d.style == kStyleGraphical && d.backColor ? resolveColor(*d.backColor, pal)
+                                                                         : pal.color(QPalette::Button))
+                                  .rgb();
+            const QRect box = toDevice(button->geometry(), ratio);
+            // Inside the edge and the focus mark.
+            const int inset = int(std::lround(6 * ratio));
+            all.push_back({formName, button->objectName(), box, fontPixels(button, ratio),
+                           inkIn(image, box.adjusted(inset, inset, -inset, -inset), text, face), 0});
+        }
+        table.hide(*window);
+        settle();
+    }
+    return all;
+}
+
+// A fixed sequence of keys and presses, with what is on screen after each.
+QStringList behaviour()
+{
+    QStringList log;
+    const auto note = [&](Program& program, const char* what) {
+        FormWindow* window = program.visible();
+        bool centred = false;
+        if (window) {
+            const QPoint offset = window->frameGeometry().center() - window->screen()->availableGeometry().center();
+            centred = std::abs(offset.x()) <= 1 && std::abs(offset.y()) <= 1;
+        }
+        log << QStringLiteral("%1: %2 focus %3%4")
+                   .arg(QLatin1String(what), program.visibleName(), program.focused(),
+                        centred ? QStringLiteral(" centred") : QString());
+    };
+    {
+        Program program;
+        note(program, "start");
+        program.key(Qt::Key_Tab);
+        note(program, "Tab");
+        program.key(Qt::Key_Tab);
+        note(program, "Tab");
+        program.key(Qt::Key_Backtab, Qt::ShiftModifier);
+        note(program, "Shift+Tab");
+        program.key(Qt::Key_Escape);
+        note(program, "Esc");
+        program.click("Command0");
+        note(program, "click Command0");
+        program.key(Qt::Key_Tab);
+        program.key(Qt::Key_Return);
+        note(program, "Tab, Enter");
+        program.key(Qt::Key_Space);
+        note(program, "Space");
+    }
+    {
+        Program program;
+        program.click("Command1");
+        note(program, "click Command1");
+        program.key(Qt::Key_Backtab, Qt::ShiftModifier);
+        program.key(Qt::Key_Return);
+        note(program, "Shift+Tab, Enter");
+        program.key(Qt::Key_Space);
+        note(program, "Space");
+        program.click("Command3");
+        note(program, "click Command3");
+        program.key(Qt::Key_Tab);
+        program.key(Qt::Key_Space);
+        note(program, "Tab, Space");
+    }
+    return log;
+}
+
+// What a child prints and this process reads back.
+void print(const std::vector<Drawn>& drawn, const QStringList& log)
+{
+    for (const Drawn& d : drawn) {
+        std::printf("D %s %s %d %d %d %d %.3f %ld %08x\n", qPrintable(d.form),
+                    qPrintable(d.control.isEmpty() ? QStringLiteral("-") : d.control), d.device.x(), d.device.y(),
+                    d.device.width(), d.device.height(), d.fontPixels, d.ink, unsigned(d.dominant));
+    }
+    for (const QString& line : log)
+        std::printf("B %s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+void parse(const QString& output, std::vector<Drawn>& drawn, QStringList& log)
+{
+    for (const QString& line : output.split(u'\n')) {
+        if (line.startsWith(QLatin1String("B "))) {
+            log << line.mid(2);
+            continue;
+        }
+        if (!line.startsWith(QLatin1String("D ")))
+            continue;
+        const QStringList f = line.split(u' ');
+        if (f.size() != 10)
+            continue;
+        Drawn d;
+        d.form = f[1];
+        d.control = f[2] == QLatin1String("-") ? QString() : f[2];
+        d.device = QRect(f[3].toInt(), f[4].toInt(), f[5].toInt(), f[6].toInt());
+        d.fontPixels = f[7].toDouble();
+        d.ink = f[8].toLong();
+        d.dominant = f[9].toUInt(nullptr, 16);
+        drawn.push_back(d);
+    }
+}
+
+VELLIMOR_SCENARIO("measure-every-form", [] {
+    std::printf("dpi %.2f ratio %.3f\n", QGuiApplication::primaryScreen()->logicalDotsPerInchY(),
+                QGuiApplication::primaryScreen()->devicePixelRatio());
+    const std::vector<Drawn> drawn = measureEveryForm();
+    print(drawn, behaviour());
+    return 0;
+});
+
+// The descriptions' rectangles, in twips, by form and control name.
+struct Described {
+    TwipRect rect;
+    std::optional<Font> font;
+};
+
+std::map<QString, Described> described()
+{
+    std::map<QString, Described> result;
+    for (const Form* form : programCatalogue().forms()) {
+        const QString name = toQString(form->name);
+        result[name + u'.'] = {TwipRect{0, 0, form->client.width, form->client.height}, std::nullopt};
+        for (const Label& label : form->labels) {
+            QString control = toQString(label.name);
+            if (label.index)
+                control += QStringLiteral("(%1)").arg(*label.index);
+            result[name + u'.' + control] = {label.rect, label.font ? label.font : form->font};
+        }
+        for (const CommandButton& button : form->buttons)
+            result[name + u'.' + toQString(button.name)] = {button.rect, button.font ? button.font : form->font};
+    }
+    return result;
+}
+
+struct Setting {
+    const char* name;
+    QStringList environment;  // "@" stands for the folder of the screen configuration
+};
+
+void PrintTo(const Setting& setting, std::ostream* out)
+{
+    *out << setting.name;
+}
+
+class At120Dpi : public ::testing::TestWithParam<Setting> {};
+
+TEST_P(At120Dpi, EveryFormScalesByOneAndAQuarterAndBehavesAsAt96Dpi)
+{
+    // The offscreen screen as a desktop at 120 dpi reports itself.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile config(folder.filePath(QStringLiteral("screen.json")));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(R"({"screens": [{"name": "desk", "x": 0, "y": 0, "width": 1600, "height": 1200, "logicalDpi": 120}]})");
+    config.close();
+    QStringList environment;
+    for (QString entry : GetParam().environment)
+        environment << entry.replace(u'@', config.fileName());
+
+    const ChildExit child = runScenario(QStringLiteral("measure-every-form"), environment, 120000);
+    ASSERT_FALSE(child.crashed) << child.output.toStdString();
+    ASSERT_EQ(child.status, 0) << child.output.toStdString();
+    std::vector<Drawn> at120;
+    QStringList log120;
+    parse(child.output, at120, log120);
+
+    const std::vector<Drawn> at96 = measureEveryForm();
+    const QStringList log96 = behaviour();
+    ASSERT_EQ(at120.size(), at96.size()) << child.output.toStdString();
+    std::map<QString, const Drawn*> reference;
+    for (const Drawn& d : at96)
+        reference[key(d)] = &d;
+    const std::map<QString, Described> twips = described();
+
+    for (const Drawn& d : at120) {
+        const std::string where = key(d).toStdString();
+        const auto r = reference.find(key(d));
+        ASSERT_NE(r, reference.end()) << where;
+        const Drawn& base = *r->second;
+        const Described& t = twips.at(key(d));
+        // One twip is 1/12 of a device pixel; each edge is rounded once at
+        // the toolkit's resolution and once on the way to the device.
+        const QRect expected(int(std::lround(t.rect.left / 12.0)), int(std::lround(t.rect.top / 12.0)),
+                             int(std::lround(t.rect.width / 12.0)), int(std::lround(t.rect.height / 12.0)));
+        EXPECT_LE(std::abs(d.device.left() - expected.left()), 1) << where;
+        EXPECT_LE(std::abs(d.device.top() - expected.top()), 1) << where;
+        EXPECT_LE(std::abs(d.device.width() - expected.width()), 1) << where << " width " << d.device.width();
+        EXPECT_LE(std::abs(d.device.height() - expected.height()), 1) << where << " height " << d.device.height();
+        if (d.control.isEmpty())
+            continue;
+
+        // Fonts: the stated size at 120 dpi, or the default font 1.25 times
+        // as large as at 96 dpi.
+        const double fontExpected = t.font ? t.font->points * 120.0 / 72.0 : base.fontPixels * 1.25;
+        EXPECT_LE(std::abs(d.fontPixels - fontExpected), 1.3) << where << " font " << d.fontPixels << " px";
+        // The text itself is drawn larger: its area grows by 1.25 squared.
+        if (base.ink >= 40) {
+            const double growth = double(d.ink) / double(base.ink);
+            EXPECT_GE(growth, 1.25) << where << ": text " << base.ink << " -> " << d.ink << " pixels";
+            EXPECT_LE(growth, 1.95) << where << ": text " << base.ink << " -> " << d.ink << " pixels";
+        }
+        // Boxes show the same colours.
+        if (d.dominant != 0)
+            EXPECT_EQ(QColor(d.dominant).name().toStdString(), QColor(base.dominant).name().toStdString()) << where;
+    }
+    EXPECT_EQ(log120, log96);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, At120Dpi,
+    ::testing::Values(
+        // The screen reports 120 dpi and the toolkit scales to it.
+        Setting{"ScreenAt120Dpi", {QStringLiteral("QT_QPA_PLATFORM=offscreen:configfile=@")}},
+        // The user sets a scale factor.
+        Setting{"ScaleFactor", {QStringLiteral("QT_SCALE_FACTOR=1.25")}},
+        // The screen reports 120 dpi and the toolkit does not scale: the
+        // program converts twips and points at 120 dpi itself.
+        Setting{"ScreenAt120DpiUnscaled",
+                {QStringLiteral("QT_QPA_PLATFORM=offscreen:configfile=@"), QStringLiteral("QT_ENABLE_HIGHDPI_SCALING=0")}}),
+    [](const ::testing::TestParamInfo<Setting>& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------ fonts
+
+// Checks every caption of every form as drawn: each character with a real
+// glyph (none drawn as the empty box of a missing one), the stated size and
+// weight, and text-coloured pixels in the caption's box. Returns the faults
+// found and fills `faces` with the faces that drew the captions.
+QStringList checkCaptions(std::set<QString>& faces, int& checked)
+{
+    QStringList faults;
+    FormTable table(programCatalogue());
+    for (const Form* form : programCatalogue().forms()) {
+        table.show(form->name);
+        settle();
+        FormWindow* window = table.existing(form->name);
+        const QImage image = grabClient(window);
+        const double ratio = window->devicePixelRatioF();
+        std::vector<QRect> buttonBoxes;
+        for (FormButton* button : window->buttons())
+            buttonBoxes.push_back(toDevice(button->geometry(), ratio));
+
+        const auto check = [&](QWidget* widget, const QString& caption, const std::optional<Font>& stated, QRgb text,
+                               QRgb back, const QRect& box, const std::vector<QRect>& skip) {
+            const QString where = window->objectName() + u'.' + widget->objectName();
+            if (caption.trimmed().isEmpty())
+                return;
+            ++checked;
+            const QFont font = widget->font();
+            const QFontInfo info(font);
+            faces.insert(info.family());
+            if (stated) {
+                if (std::abs(info.pointSizeF() - stated->points) > 0.5)
+                    faults << QStringLiteral("%1: %2 pt, stated %3").arg(where).arg(info.pointSizeF()).arg(stated->points);
+                if (font.weight() != QFont::Weight(stated->weight))
+                    faults << QStringLiteral("%1: weight %2, stated %3").arg(where).arg(font.weight()).arg(stated->weight);
+            }
+            for (const QString& line : LabelWidget::hardLines(caption)) {
+                if (line.isEmpty())
+                    continue;
+                QTextLayout layout(line, font);
+                layout.beginLayout();
+                layout.createLine();
+                layout.endLayout();
+                for (const QGlyphRun& run : layout.glyphRuns()) {
+                    for (quint32 glyph : run.glyphIndexes()) {
+                        if (glyph == 0)
+                            faults << QStringLiteral("%1: a character of \"%2\" has no glyph in %3")
+                                          .arg(where, line, run.rawFont().familyName());
+                    }
+                }
+            }
+            if (inkIn(image, box, text, back, skip) == 0)
+                faults << QStringLiteral("%1: no text drawn").arg(where);
+        };
+        for (LabelWidget* label : window->labels()) {
+            const Label& d = label->description();
+            const QRgb text = resolveColor(d.foreColor.value_or(kButtonText), label->palette()).rgb();
+            const QRgb back = resolveColor(d.backColor.value_or(kButtonFace), label->palette()).rgb();
+            if (text != back)
+                check(label, label->caption(), d.font ? d.font : form->font, text, back,
+                      toDevice(label->geometry(), ratio), buttonBoxes);
+        }
+        for (FormButton* button : window->buttons()) {
+            const CommandButton& d = button->description();
+            const QPalette& pal = button->palette();
+            const QRgb face = (d.style == kStyleGraphical && d.backColor ? resolveColor(*d.backColor, pal)
+                                                                         : pal.color(QPalette::Button))
+                                  .rgb();
+            const int inset = int(std::lround(6 * ratio));
+            check(button, toQString(d.caption), d.font ? d.font : form->font, pal.color(QPalette::ButtonText).rgb(),
+                  face, toDevice(button->geometry(), ratio).adjusted(inset, inset, -inset, -inset), {});
+        }
+        table.hide(*window);
+        settle();
+    }
+    return faults;
+}
+
+// The families that stand in for "新細明體" when it is installed.
+const QStringList kMingSubstitutes{QStringLiteral("AR PL UMing TW"), QStringLiteral("AR PL UMing HK"),
+                                   QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL Mingti2L Big5"),
+                                   QStringLiteral("Noto Serif CJK TC")};
+
+VELLIMOR_SCENARIO("captions-without-ming", [] {
+    for (const QString& family : QFontDatabase::families()) {
+        if (kMingSubstitutes.contains(family) || family.startsWith(QLatin1String("AR PL")))
+            std::printf("FAULT the Ming face %s is still installed\n", qPrintable(family));
+    }
+    std::set<QString> faces;
+    int checked = 0;
+    for (const QString& fault : checkCaptions(faces, checked))
+        std::printf("FAULT %s\n", fault.toUtf8().constData());
+    for (const QString& face : faces)
+        std::printf("FACE %s\n", face.toUtf8().constData());
+    std::printf("CHECKED %d\n", checked);
+    return 0;
+});
+
+TEST(Fonts, WithTheMingSubstituteEveryCaptionDrawsInItWithEveryGlyph)
+{
+    std::set<QString> faces;
+    int checked = 0;
+    const QStringList faults = checkCaptions(faces, checked);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    EXPECT_GT(checked, 0);
+    // The described face resolves to an installed Ming face.
+    const QFontInfo ming(toQFont(mingBold(12)));
+    EXPECT_TRUE(kMingSubstitutes.contains(ming.family())) << ming.family().toStdString();
+}
+
+TEST(Fonts, WithoutTheMingSubstituteEveryCaptionStillDrawsAtItsSizeWithEveryGlyph)
+{
+    // A fontconfig setup that is the system's with the Ming faces' files
+    // left out, as on a machine without them.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile config(folder.filePath(QStringLiteral("fonts.conf")));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <include ignore_missing="no">/etc/fonts/fonts.conf</include>
+  <selectfont>
+    <rejectfont>
+      <glob>*/arphic/*</glob>
+      <glob>*uming*</glob>
+      <glob>*Mingti2L*</glob>
+      <glob>*NotoSerifCJK*</glob>
+    </rejectfont>
+  </selectfont>
+</fontconfig>
+)");
+    config.close();
+    const ChildExit child = runScenario(QStringLiteral("captions-without-ming"),
+                                        {QStringLiteral("FONTCONFIG_FILE=") + config.fileName()}, 120000);
+    ASSERT_FALSE(child.crashed) << child.output.toStdString();
+    ASSERT_EQ(child.status, 0) << child.output.toStdString();
+    QStringList faults;
+    QStringList faces;
+    int checked = 0;
+    for (const QString& line : child.output.split(u'\n')) {
+        if (line.startsWith(QLatin1String("FAULT ")))
+            faults << line.mid(6);
+        else if (line.startsWith(QLatin1String("FACE ")))
+            faces << line.mid(5);
+        else if (line.startsWith(QLatin1String("CHECKED ")))
+            checked = line.mid(8).toInt();
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    EXPECT_GT(checked, 0) << child.output.toStdString();
+    for (const QString& face : faces)
+        EXPECT_FALSE(kMingSubstitutes.contains(face)) << face.toStdString();
+    std::printf("captions without the Ming face drawn in: %s\n", qPrintable(faces.join(QStringLiteral(", "))));
+}
+
+}  // namespace
