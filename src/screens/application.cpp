@@ -5,6 +5,9 @@
 #include "homemenu.h"
 #include "units.h"
 
+#include "labelwidget.h"
+
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QIcon>
 
@@ -52,6 +55,14 @@ void holdStartUpMessages(QtMsgType type, const QMessageLogContext&, const QStrin
         g_heldMessages->append({type, message});
 }
 
+// A painted label reads to a screen reader as static text with its caption.
+QAccessibleInterface* labelAccessibility(const QString&, QObject* object)
+{
+    if (auto* label = dynamic_cast<LabelWidget*>(object))
+        return new QAccessibleWidget(label, QAccessible::StaticText, label->caption());
+    return nullptr;
+}
+
 }  // namespace
 
 void setUpApplication(QApplication& app)
@@ -65,6 +76,11 @@ void setUpApplication(QApplication& app)
     // that ends the program.
     app.setQuitOnLastWindowClosed(false);
     installFontSubstitutes();
+    static bool factoryInstalled = false;
+    if (!factoryInstalled) {
+        QAccessible::installFactory(labelAccessibility);
+        factoryInstalled = true;
+    }
 }
 
 int runProgram(int argc, char** argv)

@@ -4,6 +4,7 @@
 
 #include "screens/units.h"
 
+#include <QAccessible>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -174,4 +175,11 @@ TEST(LabelPainter, TakesNoFocusAndLetsTheMouseThrough)
     EXPECT_EQ(title->focusPolicy(), Qt::NoFocus);
     EXPECT_TRUE(title->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_EQ(title->accessibleName(), "Vellimor");
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(title);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->role(), QAccessible::StaticText);
+    EXPECT_EQ(reader->text(QAccessible::Name), "Vellimor");
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(program.visible()->button("Command0"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(QAccessible::Name), "心理測驗");
 }
