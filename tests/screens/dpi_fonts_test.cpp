@@ -27,9 +27,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 
 using namespace vellimor;
 using namespace vellimor::test;
@@ -39,16 +41,27 @@ namespace {
 // ------------------------------------------------------------ measuring
 
 // One control as drawn: its rectangle in device pixels, its font's pixel
-// size in device pixels, how many pixels of its box are in its text colour
-// rather than its back colour, and the colour most of its box shows.
+// size in device pixels, the extent of its drawn text (the pixels of its box
+// in its text colour rather than its back colour), and the colour most of
+// its box shows.
 struct Drawn {
     QString form;
     QString control;  // empty for the form's client area
     QRect device;
     double fontPixels = 0;
-    long ink = 0;
+    QSize ink;  // empty where the caption wraps, is cut or is covered
     QRgb dominant = 0;
 };
+
+// A caption that stands whole on one line of its box: its drawn extent
+// says how large its font was drawn.
+bool standsOnOneLine(const QWidget* widget, const QString& caption)
+{
+    if (caption.contains(u'\r') || caption.contains(u'\n') || caption.trimmed().isEmpty())
+        return false;
+    const QFontMetricsF metrics(widget->font());
+    return metrics.horizontalAdvance(caption) <= widget->width() - 8 && metrics.height() <= widget->height() - 4;
+}
 
 QString key(const Drawn& d)
 {
@@ -90,6 +103,25 @@ long inkIn(const QImage& image, const QRect& area, QRgb text, QRgb back, const s
     return count;
 }
 
+// The smallest rectangle holding every pixel of `area` that is closer to
+// `text` than to `back`, outside `skip`: how far the drawn text reaches.
+QRect inkBounds(const QImage& image, const QRect& area, QRgb text, QRgb back, const std::vector<QRect>& skip = {})
+{
+    QRect bounds;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QPoint p(x, y);
+            if (std::any_of(skip.begin(), skip.end(), [&](const QRect& r) { return r.contains(p); }))
+                continue;
+            const QRgb pixel = image.pixel(p);
+            if (distance2(pixel, text) < distance2(pixel, back))
+                bounds |= QRect(p, QSize(1, 1));
+        }
+    }
+    return bounds;
+}
+
 QRgb dominantIn(const QImage& image, const QRect& area)
 {
     std::map<QRgb, int> counts;
@@ -124,20 +156,31 @@ std::vector<Drawn> measureEveryForm()
         settle();
         FormWindow* window = table.existing(form->name);
         const double ratio = window->devicePixelRatioF();
+        // Device pixels per pixel at 96 dpi.
+        const double scale = window->dpi() / 96.0 * ratio;
         const QImage image = grabClient(window);
         const QString formName = window->objectName();
-        all.push_back({formName, QString(), QRect(QPoint(0, 0), image.size()), 0, 0, 0});
+        all.push_back({formName, QString(), QRect(QPoint(0, 0), image.size()), 0, QSize(), 0});
 
         std::vector<QRect> buttons;
         for (FormButton* button : window->buttons())
             buttons.push_back(toDevice(button->geometry(), ratio));
-        for (LabelWidget* label : window->labels()) {
+        const std::vector<LabelWidget*>& labels = window->labels();
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            LabelWidget* label = labels[i];
             const Label& d = label->description();
             const QRgb text = resolveColor(d.foreColor.value_or(kButtonText), label->palette()).rgb();
             const QRgb back = resolveColor(d.backColor.value_or(kButtonFace), label->palette()).rgb();
             const QRect box = toDevice(label->geometry(), ratio);
+            // What lies above the label: the buttons and the labels built
+            // after it.
+            std::vector<QRect> above = buttons;
+            for (std::size_t j = i + 1; j < labels.size(); ++j)
+                above.push_back(toDevice(labels[j]->geometry(), ratio));
+            const bool covered = std::any_of(above.begin(), above.end(), [&](const QRect& r) { return r.intersects(box); });
+            const bool measurable = text != back && !covered && standsOnOneLine(label, label->caption());
             all.push_back({formName, label->objectName(), box, fontPixels(label, ratio),
-                           text == back ? 0 : inkIn(image, box, text, back, buttons), dominantIn(image, box)});
+                           measurable ? inkBounds(image, box, text, back).size() : QSize(), dominantIn(image, box)});
         }
         for (FormButton* button : window->buttons()) {
             const CommandButton& d = button->description();
@@ -147,10 +190,15 @@ std::vector<Drawn> measureEveryForm()
                                                                          : pal.color(QPalette::Button))
                                   .rgb();
             const QRect box = toDevice(button->geometry(), ratio);
-            // Inside the edge and the focus mark.
-            const int inset = int(std::lround(6 * ratio));
+            // Inside the edge; the focused button is left out, its focus mark
+            // being drawn in the text colour too.
+            const int inset = int(std::lround(2 * scale));
+            const bool measurable = standsOnOneLine(button, toQString(d.caption)) && (box & image.rect()) == box
+                && !button->hasFocus();
             all.push_back({formName, button->objectName(), box, fontPixels(button, ratio),
-                           inkIn(image, box.adjusted(inset, inset, -inset, -inset), text, face), 0});
+                           measurable ? inkBounds(image, box.adjusted(inset, inset, -inset, -inset), text, face).size()
+                                      : QSize(),
+                           0});
         }
         table.hide(*window);
         settle();
@@ -214,9 +262,10 @@ QStringList behaviour()
 void print(const std::vector<Drawn>& drawn, const QStringList& log)
 {
     for (const Drawn& d : drawn) {
-        std::printf("D %s %s %d %d %d %d %.3f %ld %08x\n", qPrintable(d.form),
+        std::printf("D %s %s %d %d %d %d %.3f %d %d %08x\n", qPrintable(d.form),
                     qPrintable(d.control.isEmpty() ? QStringLiteral("-") : d.control), d.device.x(), d.device.y(),
-                    d.device.width(), d.device.height(), d.fontPixels, d.ink, unsigned(d.dominant));
+                    d.device.width(), d.device.height(), d.fontPixels, d.ink.width(), d.ink.height(),
+                    unsigned(d.dominant));
     }
     for (const QString& line : log)
         std::printf("B %s\n", line.toUtf8().constData());
@@ -233,15 +282,15 @@ void parse(const QString& output, std::vector<Drawn>& drawn, QStringList& log)
         if (!line.startsWith(QLatin1String("D ")))
             continue;
         const QStringList f = line.split(u' ');
-        if (f.size() != 10)
+        if (f.size() != 11)
             continue;
         Drawn d;
         d.form = f[1];
         d.control = f[2] == QLatin1String("-") ? QString() : f[2];
         d.device = QRect(f[3].toInt(), f[4].toInt(), f[5].toInt(), f[6].toInt());
         d.fontPixels = f[7].toDouble();
-        d.ink = f[8].toLong();
-        d.dominant = f[9].toUInt(nullptr, 16);
+        d.ink = QSize(f[8].toInt(), f[9].toInt());
+        d.dominant = f[10].toUInt(nullptr, 16);
         drawn.push_back(d);
     }
 }
@@ -318,6 +367,7 @@ TEST_P(At120Dpi, EveryFormScalesByOneAndAQuarterAndBehavesAsAt96Dpi)
         reference[key(d)] = &d;
     const std::map<QString, Described> twips = described();
 
+    int measured = 0;
     for (const Drawn& d : at120) {
         const std::string where = key(d).toStdString();
         const auto r = reference.find(key(d));
@@ -339,16 +389,21 @@ TEST_P(At120Dpi, EveryFormScalesByOneAndAQuarterAndBehavesAsAt96Dpi)
         // as large as at 96 dpi.
         const double fontExpected = t.font ? t.font->points * 120.0 / 72.0 : base.fontPixels * 1.25;
         EXPECT_LE(std::abs(d.fontPixels - fontExpected), 1.3) << where << " font " << d.fontPixels << " px";
-        // The text itself is drawn larger: its area grows by 1.25 squared.
-        if (base.ink >= 40) {
-            const double growth = double(d.ink) / double(base.ink);
-            EXPECT_GE(growth, 1.25) << where << ": text " << base.ink << " -> " << d.ink << " pixels";
-            EXPECT_LE(growth, 1.95) << where << ": text " << base.ink << " -> " << d.ink << " pixels";
+        // The text itself is drawn larger: it reaches 1.25 times as far,
+        // give or take the edge pixels of its strokes.
+        const auto grown = [](int from, int to) { return std::abs(to - from * 1.25) <= 2 + from * 0.04; };
+        if (!base.ink.isEmpty()) {
+            ++measured;
+            EXPECT_TRUE(grown(base.ink.width(), d.ink.width()) && grown(base.ink.height(), d.ink.height()))
+                << where << ": text reaching " << base.ink.width() << "x" << base.ink.height() << " at 96 dpi, "
+                << d.ink.width() << "x" << d.ink.height() << " at 120 dpi";
         }
         // Boxes show the same colours.
-        if (d.dominant != 0)
+        if (d.dominant != 0) {
             EXPECT_EQ(QColor(d.dominant).name().toStdString(), QColor(base.dominant).name().toStdString()) << where;
+        }
     }
+    EXPECT_GT(measured, 50) << "captions whose drawn size was compared";
     EXPECT_EQ(log120, log96);
 }
 
@@ -368,10 +423,13 @@ INSTANTIATE_TEST_SUITE_P(
 // ------------------------------------------------------------ fonts
 
 // Checks every caption of every form as drawn: each character with a real
-// glyph (none drawn as the empty box of a missing one), the stated size and
-// weight, and text-coloured pixels in the caption's box. Returns the faults
-// found and fills `faces` with the faces that drew the captions.
-QStringList checkCaptions(std::set<QString>& faces, int& checked)
+// glyph (none drawn as the empty box of a missing one) in a face at the
+// stated size and weight, and text-coloured pixels in the caption's box.
+// Returns the faults found and fills `faces` with the faces that drew the
+// captions.
+bool isMing(const QString& family);
+
+QStringList checkCaptions(bool mingInstalled, std::set<QString>& faces, int& checked)
 {
     QStringList faults;
     FormTable table(programCatalogue());
@@ -393,13 +451,13 @@ QStringList checkCaptions(std::set<QString>& faces, int& checked)
             ++checked;
             const QFont font = widget->font();
             const QFontInfo info(font);
-            faces.insert(info.family());
-            if (stated) {
-                if (std::abs(info.pointSizeF() - stated->points) > 0.5)
-                    faults << QStringLiteral("%1: %2 pt, stated %3").arg(where).arg(info.pointSizeF()).arg(stated->points);
-                if (font.weight() != QFont::Weight(stated->weight))
-                    faults << QStringLiteral("%1: weight %2, stated %3").arg(where).arg(font.weight()).arg(stated->weight);
-            }
+            if (stated && std::abs(info.pointSizeF() - stated->points) > 0.5)
+                faults << QStringLiteral("%1: %2 pt, stated %3").arg(where).arg(info.pointSizeF()).arg(stated->points);
+            // What draws each piece of the caption: a face with a real glyph
+            // for every character, at the stated size and weight.
+            const double pixels = (stated ? stated->points : info.pointSizeF()) * window->dpi() / 72.0;
+            // A control that sets no font takes the default one at regular weight.
+            const int weight = stated ? stated->weight : QFont::Normal;
             for (const QString& line : LabelWidget::hardLines(caption)) {
                 if (line.isEmpty())
                     continue;
@@ -408,11 +466,28 @@ QStringList checkCaptions(std::set<QString>& faces, int& checked)
                 layout.createLine();
                 layout.endLayout();
                 for (const QGlyphRun& run : layout.glyphRuns()) {
-                    for (quint32 glyph : run.glyphIndexes()) {
-                        if (glyph == 0)
-                            faults << QStringLiteral("%1: a character of \"%2\" has no glyph in %3")
-                                          .arg(where, line, run.rawFont().familyName());
-                    }
+                    const QRawFont raw = run.rawFont();
+                    faces.insert(raw.familyName());
+                    if (mingInstalled && stated && !isMing(raw.familyName()))
+                        faults << QStringLiteral("%1: \"%2\" drawn in %3, not in the Ming face")
+                                      .arg(where, line, raw.familyName());
+                    const auto glyphs = run.glyphIndexes();
+                    const auto missing = std::count(glyphs.begin(), glyphs.end(), 0u);
+                    if (missing > 0)
+                        faults << QStringLiteral("%1: %2 characters of \"%3\" have no glyph in %4")
+                                      .arg(where)
+                                      .arg(missing)
+                                      .arg(line, raw.familyName());
+                    if (std::abs(raw.pixelSize() - pixels) > 0.75)
+                        faults << QStringLiteral("%1: drawn in %2 at %3 px, stated %4 px")
+                                      .arg(where, raw.familyName())
+                                      .arg(raw.pixelSize())
+                                      .arg(pixels);
+                    if (std::abs(raw.weight() - weight) > 100)
+                        faults << QStringLiteral("%1: drawn in %2 at weight %3, stated %4")
+                                      .arg(where, raw.familyName())
+                                      .arg(raw.weight())
+                                      .arg(weight);
                 }
             }
             if (inkIn(image, box, text, back, skip) == 0)
@@ -447,14 +522,24 @@ const QStringList kMingSubstitutes{QStringLiteral("AR PL UMing TW"), QStringLite
                                    QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL Mingti2L Big5"),
                                    QStringLiteral("Noto Serif CJK TC")};
 
+bool isMing(const QString& family)
+{
+    return std::any_of(kMingSubstitutes.begin(), kMingSubstitutes.end(),
+                       [&](const QString& ming) { return family.compare(ming, Qt::CaseInsensitive) == 0; })
+        || family.startsWith(QLatin1String("AR PL"), Qt::CaseInsensitive);
+}
+
 VELLIMOR_SCENARIO("captions-without-ming", [] {
     for (const QString& family : QFontDatabase::families()) {
-        if (kMingSubstitutes.contains(family) || family.startsWith(QLatin1String("AR PL")))
+        if (isMing(family))
             std::printf("FAULT the Ming face %s is still installed\n", qPrintable(family));
     }
+    if (QFontDatabase::families(QFontDatabase::TraditionalChinese).isEmpty())
+        std::printf("FAULT no face for Traditional Chinese is installed besides the Ming face"
+                    " (Debian: fonts-droid-fallback)\n");
     std::set<QString> faces;
     int checked = 0;
-    for (const QString& fault : checkCaptions(faces, checked))
+    for (const QString& fault : checkCaptions(false, faces, checked))
         std::printf("FAULT %s\n", fault.toUtf8().constData());
     for (const QString& face : faces)
         std::printf("FACE %s\n", face.toUtf8().constData());
@@ -466,12 +551,13 @@ TEST(Fonts, WithTheMingSubstituteEveryCaptionDrawsInItWithEveryGlyph)
 {
     std::set<QString> faces;
     int checked = 0;
-    const QStringList faults = checkCaptions(faces, checked);
+    const QStringList faults = checkCaptions(true, faces, checked);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     EXPECT_GT(checked, 0);
     // The described face resolves to an installed Ming face.
+    EXPECT_TRUE(std::any_of(faces.begin(), faces.end(), isMing)) << "no caption drawn in a Ming face";
     const QFontInfo ming(toQFont(mingBold(12)));
-    EXPECT_TRUE(kMingSubstitutes.contains(ming.family())) << ming.family().toStdString();
+    EXPECT_TRUE(isMing(ming.family())) << ming.family().toStdString();
 }
 
 TEST(Fonts, WithoutTheMingSubstituteEveryCaptionStillDrawsAtItsSizeWithEveryGlyph)
@@ -514,8 +600,9 @@ TEST(Fonts, WithoutTheMingSubstituteEveryCaptionStillDrawsAtItsSizeWithEveryGlyp
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     EXPECT_GT(checked, 0) << child.output.toStdString();
+    EXPECT_FALSE(faces.isEmpty());
     for (const QString& face : faces)
-        EXPECT_FALSE(kMingSubstitutes.contains(face)) << face.toStdString();
+        EXPECT_FALSE(isMing(face)) << face.toStdString();
     std::printf("captions without the Ming face drawn in: %s\n", qPrintable(faces.join(QStringLiteral(", "))));
 }
 
