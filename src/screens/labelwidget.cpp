@@ -2,6 +2,7 @@
 
 #include "units.h"
 
+#include <QFontInfo>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -72,9 +73,35 @@ void LabelWidget::paintCaption(QPainter& painter, const QRect& box, const QStrin
     painter.restore();
 }
 
+namespace {
+
+// Above this pixel size the toolkit's raster engine caches no glyphs.
+constexpr int kLargestCachedGlyph = 64;
+
+}  // namespace
+
 void LabelWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    if (QFontInfo(font()).pixelSize() <= kLargestCachedGlyph) {
+        paintBox(painter);
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (m_picture.size() != pixels || m_picture.devicePixelRatio() != ratio
+        || m_picturePalette != palette().cacheKey()) {
+        m_picture = QPixmap(pixels);
+        m_picture.setDevicePixelRatio(ratio);
+        QPainter picture(&m_picture);
+        paintBox(picture);
+        m_picturePalette = palette().cacheKey();
+    }
+    painter.drawPixmap(0, 0, m_picture);
+}
+
+void LabelWidget::paintBox(QPainter& painter) const
+{
     const QPalette& pal = palette();
     painter.fillRect(rect(), resolveColor(m_label.backColor.value_or(kButtonFace), pal));
     painter.setPen(resolveColor(m_label.foreColor.value_or(kButtonText), pal));

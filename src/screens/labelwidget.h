@@ -6,6 +6,7 @@
 
 #include "model.h"
 
+#include <QPixmap>
 #include <QWidget>
 
 namespace vellimor {
@@ -30,8 +31,16 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void paintBox(QPainter& painter) const;
+
     const Label& m_label;
     QString m_caption;
+    // The toolkit keeps no glyph cache for very large text and fills every
+    // glyph from its outline on each paint; a label in such a font keeps a
+    // picture of its box instead, made again when its size, palette or
+    // pixel ratio changes.
+    QPixmap m_picture;
+    qint64 m_picturePalette = 0;
 };
 
 }  // namespace vellimor

@@ -183,3 +183,23 @@ TEST(LabelPainter, TakesNoFocusAndLetsTheMouseThrough)
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(QAccessible::Name), "心理測驗");
 }
+
+TEST(LabelPainter, SystemColoursFollowTheUsersSchemeAtEveryPaintAtAnySize)
+{
+    // Both a small caption and one large enough that the label keeps a
+    // picture of itself must show a changed button-face colour.
+    for (double points : {12.0, 54.75}) {
+        const std::array<Label, 1> labels{{{.name = "Label1", .caption = "你", .rect = {0, 0, 1500, 1200},
+                                            .tabIndex = 0, .font = mingBold(points)}}};
+        const Form form{.name = "Fixture", .caption = "標籤", .client = {0, 0, 1500, 1500}, .labels = labels};
+        FormWindow window(form, 96);
+        window.show();
+        settle();
+        EXPECT_EQ(QColor(grabClient(&window).pixel(98, 78)), window.palette().color(QPalette::Button)) << points;
+        QPalette scheme = window.palette();
+        scheme.setColor(QPalette::Button, QColor(10, 200, 30));
+        window.setPalette(scheme);
+        settle();
+        EXPECT_EQ(QColor(grabClient(&window).pixel(98, 78)), QColor(10, 200, 30)) << points;
+    }
+}
