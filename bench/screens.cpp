@@ -148,21 +148,13 @@ void BareScreens::click(std::string_view form, std::string_view control)
     const Route* route = m_catalogue.route(form, control);
     if (!route)
         return;
-    switch (route->shape) {
-    case RouteShape::HideThenShow:
-        hide(form);
-        show(route->target);
-        break;
-    case RouteShape::ShowThenHide:
-        show(route->target);
-        hide(form);
-        break;
-    case RouteShape::End:
-        m_ended = true;
-        for (const auto& [name, w] : m_windows)
-            w->hide();
-        break;
-    }
+    runRouteSteps(
+        *route, [&] { hide(form); }, [&] { show(route->target); },
+        [&] {
+            m_ended = true;
+            for (const auto& [name, w] : m_windows)
+                w->hide();
+        });
 }
 
 PaintWatch::PaintWatch()

@@ -88,19 +88,7 @@ void FormTable::click(FormWindow& form, const CommandButton& button)
     const Route* route = m_catalogue.route(form.description().name, button.name);
     if (!route)
         return;
-    switch (route->shape) {
-    case RouteShape::HideThenShow:
-        hide(form);
-        show(route->target);
-        break;
-    case RouteShape::ShowThenHide:
-        show(route->target);
-        hide(form);
-        break;
-    case RouteShape::End:
-        end();
-        break;
-    }
+    runRouteSteps(*route, [&] { hide(form); }, [&] { show(route->target); }, [&] { end(); });
 }
 
 void FormTable::closed(FormWindow& form)

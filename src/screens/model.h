@@ -136,6 +136,27 @@ struct Subsystem {
     std::span<const Route> routes;
 };
 
+// Runs a route's navigation steps in the order its shape gives them. The
+// form table runs the program's windows through it; anything else that
+// drives windows by the routes (the benchmarks' bare floor) does the same.
+template<typename Hide, typename Show, typename End>
+void runRouteSteps(const Route& route, Hide&& hideOwnForm, Show&& showTarget, End&& endProgram)
+{
+    switch (route.shape) {
+    case RouteShape::HideThenShow:
+        hideOwnForm();
+        showTarget();
+        break;
+    case RouteShape::ShowThenHide:
+        showTarget();
+        hideOwnForm();
+        break;
+    case RouteShape::End:
+        endProgram();
+        break;
+    }
+}
+
 // Helpers that keep route tables short.
 constexpr Route hideThenShow(std::string_view form, std::string_view control, std::string_view target)
 {

@@ -85,40 +85,39 @@ int distance2(QRgb a, QRgb b)
     return r * r + g * g + bl * bl;
 }
 
-// Pixels of `area` closer to `text` than to `back`, outside `skip`.
+// Calls `visit` for every pixel of `area` that is closer to `text` than to
+// `back`, outside `skip`.
+template<typename Visit>
+void forEachInk(const QImage& image, const QRect& area, QRgb text, QRgb back, const std::vector<QRect>& skip,
+                Visit&& visit)
+{
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QPoint p(x, y);
+            if (std::any_of(skip.begin(), skip.end(), [&](const QRect& r) { return r.contains(p); }))
+                continue;
+            const QRgb pixel = image.pixel(p);
+            if (distance2(pixel, text) < distance2(pixel, back))
+                visit(p);
+        }
+    }
+}
+
+// How many pixels of `area` are ink.
 long inkIn(const QImage& image, const QRect& area, QRgb text, QRgb back, const std::vector<QRect>& skip = {})
 {
     long count = 0;
-    const QRect inside = area & image.rect();
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            const QPoint p(x, y);
-            if (std::any_of(skip.begin(), skip.end(), [&](const QRect& r) { return r.contains(p); }))
-                continue;
-            const QRgb pixel = image.pixel(p);
-            if (distance2(pixel, text) < distance2(pixel, back))
-                ++count;
-        }
-    }
+    forEachInk(image, area, text, back, skip, [&](QPoint) { ++count; });
     return count;
 }
 
-// The smallest rectangle holding every pixel of `area` that is closer to
-// `text` than to `back`, outside `skip`: how far the drawn text reaches.
+// The smallest rectangle holding every ink pixel of `area`: how far the
+// drawn text reaches.
 QRect inkBounds(const QImage& image, const QRect& area, QRgb text, QRgb back, const std::vector<QRect>& skip = {})
 {
     QRect bounds;
-    const QRect inside = area & image.rect();
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            const QPoint p(x, y);
-            if (std::any_of(skip.begin(), skip.end(), [&](const QRect& r) { return r.contains(p); }))
-                continue;
-            const QRgb pixel = image.pixel(p);
-            if (distance2(pixel, text) < distance2(pixel, back))
-                bounds |= QRect(p, QSize(1, 1));
-        }
-    }
+    forEachInk(image, area, text, back, skip, [&](QPoint p) { bounds |= QRect(p, QSize(1, 1)); });
     return bounds;
 }
 
