@@ -47,6 +47,9 @@ FormWindow::FormWindow(const Form& form, double dpi)
 {
     setObjectName(toQString(form.name));
     setWindowTitle(toQString(form.caption));
+    // Many forms share a caption; the window role names the form itself, so
+    // that a session manager (and anything else outside) can tell them apart.
+    setWindowRole(toQString(form.name));
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (form.font)
         setFont(toQFont(*form.font));
