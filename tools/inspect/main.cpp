@@ -4,7 +4,7 @@
 //   vellimor-inspect render DIR    every form as first shown, at 96 dpi, to
 //                                  DIR/<form name>.png (the client area)
 #include "screens/application.h"
-#include "screens/catalogue.h"
+#include "vellimor.h"
 #include "screens/formtable.h"
 #include "screens/formwindow.h"
 #include "screens/units.h"
