@@ -4,7 +4,6 @@
 
 #include <QKeyEvent>
 #include <QStyleOptionButton>
-#include <QPen>
 #include <QStylePainter>
 
 namespace vellimor {
@@ -29,6 +28,17 @@ FormButton::FormButton(const CommandButton& button, QWidget* parent)
     }
 }
 
+void FormButton::initStyleOption(QStyleOptionButton* option) const
+{
+    QPushButton::initStyleOption(option);
+    // The style draws its focus cues only for a window in keyboard-focus
+    // mode, which the toolkit sets after a Tab in that window and clears on a
+    // mouse press. Here every form is used from the keyboard: the focused
+    // button shows the mark whatever moved the focus there.
+    if (option->state & QStyle::State_HasFocus)
+        option->state |= QStyle::State_KeyboardFocusChange;
+}
+
 void FormButton::paintEvent(QPaintEvent* event)
 {
     if (m_button.style != kStyleGraphical || !m_button.backColor) {
@@ -37,7 +47,8 @@ void FormButton::paintEvent(QPaintEvent* event)
     }
     // The toolkit's look shades and washes out a button's face colour; a
     // graphical-style face shows its own colour as it is, inside the
-    // toolkit's edge, with the caption and focus mark drawn as usual.
+    // style's edge, with the caption and focus mark drawn as the style draws
+    // a push button.
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
@@ -45,14 +56,18 @@ void FormButton::paintEvent(QPaintEvent* event)
     QColor face = resolveColor(*m_button.backColor, palette());
     if (isDown())
         face = face.darker(112);
-    painter.fillRect(rect().adjusted(2, 2, -2, -2), face);
-    if (hasFocus()) {
-        // The toolkit marks focus on the edge it shades; on a flat face a
-        // dotted frame inside the edge shows it.
-        painter.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
-        painter.drawRect(rect().adjusted(4, 4, -5, -5));
+    const int edge = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+    painter.fillRect(rect().adjusted(edge, edge, -edge, -edge), face);
+    QStyleOptionButton label = option;
+    label.rect = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    painter.drawControl(QStyle::CE_PushButtonLabel, label);
+    if (option.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(option);
+        focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
+        focus.backgroundColor = face;
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
     }
-    painter.drawControl(QStyle::CE_PushButtonLabel, option);
 }
 
 bool FormButton::event(QEvent* event)

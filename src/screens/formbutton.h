@@ -1,6 +1,8 @@
 // A described CommandButton: the toolkit's push button with the caption
 // shown exactly (no access keys), Enter pressing it like Space, and in
-// graphical style its face painted in its own back colour. Input that
+// graphical style its face painted in its own back colour. The focused
+// button always shows the style's focus mark, from the moment its form is
+// shown, not only after a Tab in that window. Input that
 // reaches it while its form is hidden (queued before a route hid the form)
 // is dropped.
 #pragma once
@@ -23,6 +25,7 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void initStyleOption(QStyleOptionButton* option) const override;
 
 private:
     const CommandButton& m_button;

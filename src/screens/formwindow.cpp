@@ -27,6 +27,20 @@ std::vector<const T*> inTabOrder(std::span<const T> controls)
     return sorted;
 }
 
+// Where two labels overlap, the lower one lies on top, and of two side by
+// side the right-hand one: labels are stacked by their place, top to bottom
+// and then left to right, whatever their tab order.
+std::vector<const Label*> inStackingOrder(std::span<const Label> labels)
+{
+    std::vector<const Label*> sorted;
+    for (const Label& label : labels)
+        sorted.push_back(&label);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Label* a, const Label* b) {
+        return std::pair(a->rect.top, a->rect.left) < std::pair(b->rect.top, b->rect.left);
+    });
+    return sorted;
+}
+
 QString controlName(std::string_view name, std::optional<int> index)
 {
     QString result = toQString(name);
@@ -63,7 +77,7 @@ FormWindow::FormWindow(const Form& form, double dpi)
 
     // Children are stacked in creation order, so the labels come first and
     // every button lies above every label.
-    for (const Label* label : inTabOrder(form.labels)) {
+    for (const Label* label : inStackingOrder(form.labels)) {
         auto* widget = new LabelWidget(*label, this);
         widget->setObjectName(controlName(label->name, label->index));
         widget->setGeometry(twipsToPixels(label->rect, dpi));

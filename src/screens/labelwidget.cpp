@@ -4,7 +4,11 @@
 
 #include <QAccessibleWidget>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QGlyphRun>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QPainter>
 
 namespace vellimor {
@@ -72,46 +76,107 @@ void LabelWidget::layOut()
     option.setAlignment(m_label.alignment == kAlignmentCentre ? Qt::AlignHCenter : Qt::AlignLeft);
     const QFont font = this->font();
     const int boxWidth = width();
-    const int boxHeight = height();
-    qreal y = 0;
     for (const QString& text : hardLines(m_caption)) {
-        if (y >= boxHeight)
-            break;
-        Paragraph paragraph{std::make_unique<QTextLayout>(text, font, this), y};
+        Paragraph paragraph{std::make_unique<QTextLayout>(text, font, this), 0};
         QTextLayout& layout = *paragraph.layout;
         layout.setTextOption(option);
         layout.beginLayout();
-        while (y < boxHeight) {
-            QTextLine line = layout.createLine();
-            if (!line.isValid())
-                break;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLeadingIncluded(true);
             line.setLineWidth(boxWidth);
-            line.setPosition(QPointF(0, y - paragraph.top));
-            y += line.height();
         }
         layout.endLayout();
         m_paragraphs.push_back(std::move(paragraph));
     }
+
+    // Lines follow one another at the line spacing of the label's text. An
+    // empty line has no text to take it from (the toolkit would give it the
+    // primary face's height, shorter than that of a fallback face that draws
+    // the Chinese around it), so it takes the pitch of the label's text lines.
+    qreal textPitch = 0;
+    for (const Paragraph& paragraph : m_paragraphs) {
+        for (int i = 0; i < paragraph.layout->lineCount(); ++i) {
+            const QTextLine line = paragraph.layout->lineAt(i);
+            if (line.textLength() > 0)
+                textPitch = std::max(textPitch, line.height());
+        }
+    }
+    const int boxHeight = height();
+    qreal y = 0;
+    std::size_t shown = 0;
+    // Paragraphs that would start below the box are never seen: they go.
+    for (; shown < m_paragraphs.size() && y < boxHeight; ++shown) {
+        Paragraph& paragraph = m_paragraphs[shown];
+        paragraph.top = y;
+        for (int i = 0; i < paragraph.layout->lineCount(); ++i) {
+            QTextLine line = paragraph.layout->lineAt(i);
+            line.setPosition(QPointF(0, y - paragraph.top));
+            y += (line.textLength() == 0 && textPitch > 0) ? textPitch : line.height();
+        }
+    }
+    m_paragraphs.resize(shown);
     m_laidOut = true;
     m_laidOutRatio = devicePixelRatioF();
 }
 
 namespace {
 
-// Above this pixel size the toolkit's raster engine caches no glyphs.
-constexpr int kLargestCachedGlyph = 64;
+// From this size in device pixels on, the toolkit's raster engine keeps no
+// glyph cache: it fills every glyph from its outline on each paint, and it
+// does not embolden outlines for a face that has no bold of its own.
+constexpr qreal kOutlineGlyphSize = 64;
+
+bool drawnAsOutlines(const QFont& font, qreal ratio)
+{
+    return QFontInfo(font).pixelSize() * ratio >= kOutlineGlyphSize;
+}
+
+// True when the font asks for bold and the face that draws it has none, so
+// that the toolkit makes the bold up.
+bool synthesisesBold(const QFont& font)
+{
+    if (font.weight() < QFont::DemiBold)
+        return false;
+    const QFontInfo info(font);
+    return QFontDatabase::weight(info.family(), info.styleName()) < QFont::DemiBold;
+}
+
+// Draws a laid-out paragraph from its glyph outlines, each outline widened
+// on both sides as the toolkit's own synthetic bold widens the glyphs it
+// caches: by a 24th of the pixel size in all.
+void drawEmboldened(QPainter& painter, const QTextLayout& layout, const QPointF& origin, const QColor& colour)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(origin);
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        QPainterPath outlines;
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            QPainterPath glyph = font.pathForGlyph(glyphs[i]);
+            glyph.translate(positions[i]);
+            outlines.addPath(glyph);
+        }
+        painter.fillPath(outlines, colour);
+        painter.strokePath(outlines, QPen(colour, font.pixelSize() / 24, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    }
+    painter.restore();
+}
 
 }  // namespace
 
 void LabelWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (QFontInfo(font()).pixelSize() <= kLargestCachedGlyph) {
+    const qreal ratio = devicePixelRatioF();
+    if (!drawnAsOutlines(font(), ratio)) {
         paintBox(painter);
         return;
     }
-    const qreal ratio = devicePixelRatioF();
+    // Text this large is filled from outlines on every paint; the label
+    // keeps a picture of its box instead.
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (m_picture.size() != pixels || m_picture.devicePixelRatio() != ratio
         || m_picturePalette != palette().cacheKey()) {
@@ -130,12 +195,18 @@ void LabelWidget::paintBox(QPainter& painter)
         layOut();
     const QPalette& pal = palette();
     painter.fillRect(rect(), resolveColor(m_label.backColor.value_or(kButtonFace), pal));
-    painter.setPen(resolveColor(m_label.foreColor.value_or(kButtonText), pal));
+    const QColor text = resolveColor(m_label.foreColor.value_or(kButtonText), pal);
+    painter.setPen(text);
     painter.setFont(font());
     // Nothing of the caption is drawn outside the box.
     painter.setClipRect(rect(), Qt::IntersectClip);
-    for (const Paragraph& paragraph : m_paragraphs)
-        paragraph.layout->draw(&painter, QPointF(0, paragraph.top));
+    const bool embolden = drawnAsOutlines(font(), devicePixelRatioF()) && synthesisesBold(font());
+    for (const Paragraph& paragraph : m_paragraphs) {
+        if (embolden)
+            drawEmboldened(painter, *paragraph.layout, QPointF(0, paragraph.top), text);
+        else
+            paragraph.layout->draw(&painter, QPointF(0, paragraph.top));
+    }
 }
 
 }  // namespace vellimor

@@ -207,8 +207,10 @@ TEST(SignChooser, TheGridCoversTheClientAreaAndNeighboursShareOneEdge)
     settle();
     const QImage grid = grabClient(chooser);
     // Buttons are 105 x 25 pixels, a column every 104 and a row every 24.
-    const QRgb edge = grid.pixel(0, 12);
-    ASSERT_NE(edge, grid.pixel(2, 12));
+    // The edge of a button without the focus (the first one shows the
+    // focus mark on its edge).
+    const QRgb edge = grid.pixel(0, 36);
+    ASSERT_NE(edge, grid.pixel(2, 36));
     const auto edgesAcross = [&](int y, int from, int to) {
         int count = 0;
         for (int x = from; x <= to; ++x)

@@ -1,0 +1,336 @@
+// What a user sees of type and focus: the focus mark on the focused button
+// from the first show, bold that carries the weight of bold at every size,
+// empty lines as tall as text lines, and one rule for which of two
+// overlapping labels lies on top.
+#include "support/program.h"
+
+#include "screens/units.h"
+
+#include <QTest>
+#include <QTextLayout>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <map>
+
+using namespace vellimor;
+using namespace vellimor::test;
+
+namespace {
+
+constexpr OleColor kWhite{0x00FFFFFFu};
+constexpr OleColor kBlack{0x00000000u};
+
+// ---- Focus mark ------------------------------------------------------------
+
+int differingPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return std::max(a.width() * a.height(), b.width() * b.height());
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y))
+                ++count;
+        }
+    }
+    return count;
+}
+
+// Each button of the form on screen as drawn now.
+std::map<QString, QImage> buttonImages(const Program& program)
+{
+    std::map<QString, QImage> images;
+    FormWindow* window = program.visible();
+    const QImage client = grabClient(window);
+    for (FormButton* button : window->buttons())
+        images[button->objectName()] = client.copy(button->geometry());
+    return images;
+}
+
+// Every button's look with and without the focus, learnt by walking the
+// focus once round the cycle with Tab from wherever it is.
+struct Looks {
+    std::map<QString, QImage> focused;
+    std::map<QString, QImage> unfocused;
+};
+
+Looks learnLooks(Program& program)
+{
+    Looks looks;
+    const std::size_t count = program.visible()->buttons().size();
+    for (std::size_t step = 0; step <= count; ++step) {
+        const QString focus = program.focused();
+        for (const auto& [name, image] : buttonImages(program)) {
+            if (name == focus)
+                looks.focused[name] = image;
+            else
+                looks.unfocused[name] = image;
+        }
+        program.key(Qt::Key_Tab);
+    }
+    return looks;
+}
+
+// The form on screen shows the full focus mark on its focused button and on
+// no other: each button looks exactly as it does when Tab has brought the
+// focus to it, or has taken it away.
+void expectOneFullMark(Program& program, const QString& where)
+{
+    const QString focus = program.focused();
+    ASSERT_FALSE(focus.isEmpty()) << where.toStdString();
+    const std::map<QString, QImage> now = buttonImages(program);
+    Looks looks = learnLooks(program);
+    // Back to where the walk began.
+    while (program.focused() != focus)
+        program.key(Qt::Key_Tab);
+    for (const auto& [name, image] : now) {
+        SCOPED_TRACE((where + u' ' + name).toStdString());
+        if (name == focus) {
+            EXPECT_EQ(differingPixels(image, looks.focused[name]), 0) << "the focused button lacks the mark it shows after a Tab";
+            if (looks.unfocused.count(name)) {
+                EXPECT_GT(differingPixels(image, looks.unfocused[name]), 20) << "the mark is not visible";
+            }
+        } else {
+            EXPECT_EQ(differingPixels(image, looks.unfocused[name]), 0) << "a button without the focus shows a mark";
+        }
+    }
+}
+
+TEST(FocusMark, HomeMenuAtStartUpShowsTheMarkOnItsFirstButton)
+{
+    Program program;
+    expectOneFullMark(program, "Form00");
+}
+
+TEST(FocusMark, AQuestionFormOnItsFirstShowShowsTheMarkOnAnswerB)
+{
+    Program program;
+    program.click("Command0");  // 心理測驗
+    ASSERT_EQ(program.visibleName(), "Form0");
+    EXPECT_EQ(program.focused(), "Command2");
+    expectOneFullMark(program, "Form0");
+}
+
+TEST(FocusMark, TheSignChooserShowsTheMarkOnItsFirstAndItsLaterShow)
+{
+    Program program;
+    program.click("Command1");  // 星座運勢
+    ASSERT_EQ(program.visibleName(), "Form66");
+    expectOneFullMark(program, "Form66 first show");
+    program.key(Qt::Key_Tab);
+    program.key(Qt::Key_Tab);
+    const QString focus = program.focused();
+    program.key(Qt::Key_Return);  // a sign page
+    program.click("Command1");    // 回首頁
+    program.click("Command1");    // 星座運勢 again
+    ASSERT_EQ(program.visibleName(), "Form66");
+    EXPECT_EQ(program.focused(), focus);
+    expectOneFullMark(program, "Form66 later show");
+}
+
+TEST(FocusMark, AfterAMouseClickThatLeavesTheFormOnScreenTheMarkStays)
+{
+    // 回首頁 on a page is the only button; a click on the home menu leaves
+    // for another form, so the chooser's grid is used: a press released
+    // elsewhere moves the focus and presses nothing.
+    Program program;
+    program.click("Command3");  // 生肖分析
+    ASSERT_EQ(program.visibleName(), "Form65");
+    FormWindow* chooser = program.visible();
+    FormButton* ox = chooser->button("Command2");
+    QTest::mousePress(ox, Qt::LeftButton, Qt::NoModifier, ox->rect().center());
+    // Released outside the window, and the pointer left there, so that no
+    // button shows the pointer over it.
+    const QPoint outside = ox->mapFrom(chooser, QPoint(-40, -40));
+    QTest::mouseMove(ox, outside);
+    QTest::mouseRelease(ox, Qt::LeftButton, Qt::NoModifier, outside);
+    settle();
+    ASSERT_EQ(program.visibleName(), "Form65");
+    EXPECT_EQ(program.focused(), "Command2");
+    expectOneFullMark(program, "Form65 after a mouse press");
+}
+
+// ---- Bold ------------------------------------------------------------------
+
+// The ink of a caption: how much darker than the white box each pixel is,
+// summed over the box.
+double inkOf(const QImage& image)
+{
+    double ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            ink += 255 - qGray(image.pixel(x, y));
+    }
+    return ink;
+}
+
+// A caption drawn by a label of the given font, black on white, in a box
+// wide and tall enough for it.
+QImage drawnCaption(std::string_view caption, const Font& font)
+{
+    const int pixels = int(std::ceil(font.points * 96 / 72));
+    const int width = pixels * 5 * 15;
+    const int height = pixels * 2 * 15;
+    const std::array<Label, 1> labels{{
+        {.name = "Label1", .caption = caption, .rect = {0, 0, width, height}, .tabIndex = 0, .backColor = kWhite,
+         .foreColor = kBlack, .font = font},
+    }};
+    const std::array<CommandButton, 1> buttons{{
+        {.name = "Command1", .caption = "好", .rect = {0, height, 600, 300}, .tabIndex = 1},
+    }};
+    const Form form{.name = "Fixture", .caption = "粗體", .client = {0, 0, width, height + 300}, .startUpPosition = 2,
+                    .labels = labels, .buttons = buttons};
+    FormWindow window(form, 96);
+    return window.label("Label1")->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+struct BoldSize {
+    const char* name;
+    double points;  // as described, at 96 dpi
+    int dpi;
+};
+
+class Bold : public ::testing::TestWithParam<BoldSize> {};
+
+// A caption set in bold carries clearly more ink than the same caption in
+// the regular weight of the same face at the same pixel size, also at sizes
+// the toolkit draws from outlines. A size at another dpi is the same pixel
+// size as a larger point size at 96 dpi.
+TEST_P(Bold, CarriesAQuarterMoreInkThanTheRegularWeight)
+{
+    const BoldSize& size = GetParam();
+    const double points = size.points * size.dpi / 96.0;
+    const Font bold = mingBold(points);
+    Font regular = bold;
+    regular.weight = 400;
+    for (std::string_view caption : {std::string_view("獅子座"), std::string_view("你很誠實")}) {
+        const double boldInk = inkOf(drawnCaption(caption, bold));
+        const double regularInk = inkOf(drawnCaption(caption, regular));
+        ASSERT_GT(regularInk, 0);
+        EXPECT_GE(boldInk / regularInk, 1.25) << std::string(caption) << " at " << points << " points";
+    }
+}
+
+std::vector<BoldSize> boldSizes()
+{
+    const std::pair<const char*, double> described[] = {
+        {"Forecast9pt75", 9.75}, {"AnswerB11pt25", 11.25}, {"Answer12pt", 12},   {"Question15pt75", 15.75},
+        {"Title18pt", 18},       {"Home20pt25", 20.25},    {"Title39pt75", 39.75}, {"SignName48pt", 48},
+        {"Remark54pt75", 54.75},
+    };
+    static std::vector<std::string> names;
+    std::vector<BoldSize> sizes;
+    for (int dpi : {96, 120, 144, 192}) {
+        for (const auto& [name, points] : described) {
+            names.push_back(std::string(name) + "At" + std::to_string(dpi) + "Dpi");
+            sizes.push_back({nullptr, points, dpi});
+        }
+    }
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+        sizes[i].name = names[i].c_str();
+    return sizes;
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySizeAndDpi, Bold, ::testing::ValuesIn(boldSizes()),
+                         [](const ::testing::TestParamInfo<BoldSize>& info) { return std::string(info.param.name); });
+
+// ---- Line pitch ------------------------------------------------------------
+
+// The first row with ink at or below `from`.
+int firstInkRow(const QImage& image, int from)
+{
+    for (int y = from; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128)
+                return y;
+        }
+    }
+    return -1;
+}
+
+// The line height the toolkit gives a line of this text in this font,
+// fallback faces included.
+qreal lineHeight(const QString& text, const QFont& font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLeadingIncluded(true);
+    layout.endLayout();
+    return line.height();
+}
+
+struct PitchCase {
+    const char* name;
+    std::optional<Font> font;  // unset: the default user-interface font
+};
+
+class EmptyLine : public ::testing::TestWithParam<PitchCase> {};
+
+// An empty line is a line: the text after it stands two line pitches below
+// the text before it, as if the empty line held text.
+TEST_P(EmptyLine, TakesTheSamePitchAsTheTextLinesAroundIt)
+{
+    const std::optional<Font> font = GetParam().font;
+    const auto draw = [&](std::string_view caption) {
+        const std::array<Label, 1> labels{{
+            {.name = "Label1", .caption = caption, .rect = {0, 0, 3000, 3000}, .tabIndex = 0, .backColor = kWhite,
+             .foreColor = kBlack, .font = font},
+        }};
+        const std::array<CommandButton, 1> buttons{{
+            {.name = "Command1", .caption = "好", .rect = {0, 3000, 600, 300}, .tabIndex = 1},
+        }};
+        const Form form{.name = "Fixture", .caption = "行距", .client = {0, 0, 3000, 3300}, .startUpPosition = 2,
+                        .labels = labels, .buttons = buttons};
+        FormWindow window(form, 96);
+        LabelWidget* label = window.label("Label1");
+        return std::pair(label->grab().toImage().convertToFormat(QImage::Format_RGB32), label->font());
+    };
+    const auto [withEmpty, labelFont] = draw("事業運勢：\r\n\r\n感情運勢：");
+    const auto [withText, unused] = draw("事業運勢：\r\n事業運勢：\r\n感情運勢：");
+    const qreal pitch = lineHeight(QStringLiteral("事業運勢："), labelFont);
+    const int first = firstInkRow(withEmpty, 0);
+    ASSERT_GE(first, 0);
+    // The third line's ink begins where it does below a line of text.
+    const int third = firstInkRow(withEmpty, int(pitch * 2));
+    const int thirdBelowText = firstInkRow(withText, int(pitch * 2));
+    EXPECT_EQ(third, thirdBelowText) << "first ink " << first << ", pitch " << pitch;
+    EXPECT_NEAR(third - first, 2 * pitch, 1.0) << "pitch " << pitch;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, EmptyLine,
+                         ::testing::Values(PitchCase{"DefaultFont", std::nullopt},
+                                           PitchCase{"MingBold12pt", mingBold(12)}),
+                         [](const ::testing::TestParamInfo<PitchCase>& info) { return std::string(info.param.name); });
+
+// ---- Stacking ----------------------------------------------------------------
+
+// On the animal pages the pink left-hand column and the yellow right-hand
+// column overlap by one pixel in the title row and in the rating row; the
+// right-hand label lies on top in both, so the boundary is one straight line.
+TEST(Stacking, TheRightHandLabelLiesOnTopInEveryRowOfAnAnimalPage)
+{
+    Program program;
+    program.click("Command3");  // 生肖分析
+    program.click("Command1");  // 鼠
+    FormWindow* page = program.visible();
+    ASSERT_NE(page, nullptr);
+    const QImage client = grabClient(page);
+    const QColor yellow(0xFF, 0xFF, 0xC0);
+    const auto firstYellow = [&](int y) {
+        for (int x = 0; x < client.width(); ++x) {
+            if (QColor(client.pixel(x, y)) == yellow)
+                return x;
+        }
+        return -1;
+    };
+    const int titleRow = page->label("Label1", 0)->geometry().top() + 1;
+    const int ratingRow = page->label("Label3", 1)->geometry().top() + 1;
+    EXPECT_EQ(firstYellow(titleRow), page->label("Label1", 0)->geometry().left());
+    EXPECT_EQ(firstYellow(ratingRow), page->label("Label3", 1)->geometry().left());
+}
+
+}  // namespace
