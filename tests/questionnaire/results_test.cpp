@@ -1,6 +1,7 @@
 // The personality results Form57 to Form64 and the money-fortune results
 // Form37 to Form40, as a user meets them: their texts, their windows, their
 // buttons and where those lead.
+#include "support/pixels.h"
 #include "support/program.h"
 #include "support/scenario.h"
 
@@ -278,23 +279,12 @@ TEST(ResultWindows, TheResultTextIsWhiteOnBlackAndNothingOfItShowsUnderTheButton
         const QImage image = grabClient(window);
         // Above the button the box shows: black ground, white text, and
         // only the greys of smoothed edges between them.
-        int black = 0;
-        int white = 0;
-        int other = 0;
-        int whiteInFirstLine = 0;
         const QRect shown(8, 8, 289, seeFortune.top() - 8);
-        for (int y = shown.top(); y <= shown.bottom(); ++y) {
-            for (int x = shown.left(); x <= shown.right(); ++x) {
-                const QColor c(image.pixel(x, y));
-                if (c == QColor(Qt::black))
-                    ++black;
-                else if (c == QColor(Qt::white))
-                    ++white, whiteInFirstLine += y < 24;
-                else if (c.red() != c.green() || c.green() != c.blue())
-                    ++other;
-            }
-        }
-        const int area = shown.width() * shown.height();
+        const long black = pixelsNear(image, shown, Qt::black).count;
+        const long white = pixelsNear(image, shown, Qt::white).count;
+        const long whiteInFirstLine = pixelsNear(image, shown & QRect(0, 0, image.width(), 24), Qt::white).count;
+        const long other = scan(image, shown, [](QRgb c) { return qRed(c) != qGreen(c) || qGreen(c) != qBlue(c); }).count;
+        const long area = shown.width() * shown.height();
         EXPECT_GT(black, area / 3);
         EXPECT_GT(white, area / 50);
         EXPECT_GT(whiteInFirstLine, 100);  // the text starts at the box's top

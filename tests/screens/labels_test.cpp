@@ -1,5 +1,6 @@
 // The label painter on small made-up labels: line breaks, wrapping,
 // centring with leading ideographic spaces, and clipping at the box.
+#include "support/pixels.h"
 #include "support/program.h"
 
 #include "screens/units.h"
@@ -76,24 +77,19 @@ bool isInk(QRgb pixel)
 std::set<int> linesWithInk(const Drawn& drawn)
 {
     std::set<int> lines;
-    for (int y = drawn.box.top(); y <= drawn.box.bottom(); ++y) {
-        for (int x = drawn.box.left(); x <= drawn.box.right(); ++x) {
-            if (isInk(drawn.image.pixel(x, y)))
-                lines.insert((y - drawn.box.top()) / drawn.lineSpacing);
-        }
+    for (int top = drawn.box.top(), line = 0; top <= drawn.box.bottom(); top += drawn.lineSpacing, ++line) {
+        const QRect band(drawn.box.left(), top, drawn.box.width(), drawn.lineSpacing);
+        if (!scan(drawn.image, band & drawn.box, isInk).empty())
+            lines.insert(line);
     }
     return lines;
 }
 
 int leftmostInk(const Drawn& drawn)
 {
-    for (int x = drawn.box.left(); x <= drawn.box.right(); ++x) {
-        for (int y = drawn.box.top(); y < drawn.box.top() + drawn.lineSpacing; ++y) {
-            if (isInk(drawn.image.pixel(x, y)))
-                return x - drawn.box.left();
-        }
-    }
-    return -1;
+    const QRect firstLine(drawn.box.left(), drawn.box.top(), drawn.box.width(), drawn.lineSpacing);
+    const Ink ink = scan(drawn.image, firstLine, isInk);
+    return ink.empty() ? -1 : ink.left() - drawn.box.left();
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
 // Checks on the description tables that catch transcription faults: names,
 // captions, tab indexes, rectangles, encodings and route bindings.
+#include "support/formnames.h"
 #include "support/program.h"
-
-#include "screens/formnames.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // group, every control cut 15 twips short at the right and the back-home
 // button 30 twips short at the bottom, and the ground that an enlarged
 // window shows.
+#include "support/pixels.h"
 #include "support/program.h"
 
 #include <QApplication>
@@ -59,41 +60,16 @@ const QRect kNameBand(0, 0, 312, 64);
 const QRect kForecastBand(0, 74, 312, 140);
 constexpr int kButtonMiddle = 228;
 
-QRgb commonest(const QImage& image, const QRect& area)
+long pixelsOf(const QImage& image, const QRect& area, const QColor& colour)
 {
-    std::map<QRgb, int> counts;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x)
-            ++counts[image.pixel(x, y)];
-    }
-    return std::max_element(counts.begin(), counts.end(),
-                            [](const auto& a, const auto& b) { return a.second < b.second; })
-        ->first;
-}
-
-int pixelsOf(const QImage& image, const QRect& area, const QColor& colour)
-{
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x)
-            count += image.pixelColor(x, y) == colour ? 1 : 0;
-    }
-    return count;
+    return pixelsNear(image, area, colour).count;
 }
 
 // The horizontal extent of the pixels close to the text colour.
 std::pair<int, int> inkColumns(const QImage& image, const QRect& area, const QColor& ink)
 {
-    int left = image.width(), right = -1;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (near(image.pixelColor(x, y), ink, 40)) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
-        }
-    }
-    return {left, right};
+    const Ink near40 = pixelsNear(image, area, ink, 40);
+    return {near40.left(), near40.right()};
 }
 
 FormWindow* openPage(Program& program, const PageLook& row)
@@ -116,7 +92,7 @@ TEST(SignPages, BothLabelsShowTheElementGroupsColoursAndEveryControlIsCutAtTheRi
         ASSERT_EQ(shown.size(), QSize(312, 239));
 
         for (const QRect& band : {kNameBand, kForecastBand}) {
-            EXPECT_EQ(QColor(commonest(shown, band)), row.back);
+            EXPECT_EQ(QColor(commonestColour(shown, band)), row.back);
             EXPECT_GT(pixelsOf(shown, band, row.fore), 500) << "text in the group's colour";
         }
         // The sign name stands in the middle, in large type.
@@ -210,16 +186,10 @@ TEST(SignChooser, TheGridCoversTheClientAreaAndNeighboursShareOneEdge)
     const QRgb edge = grid.pixel(0, 12);
     ASSERT_NE(edge, grid.pixel(2, 12));
     const auto edgesAcross = [&](int y, int from, int to) {
-        int count = 0;
-        for (int x = from; x <= to; ++x)
-            count += grid.pixel(x, y) == edge ? 1 : 0;
-        return count;
+        return pixelsNear(grid, QRect(QPoint(from, y), QPoint(to, y)), QColor(edge)).count;
     };
     const auto edgesDown = [&](int x, int from, int to) {
-        int count = 0;
-        for (int y = from; y <= to; ++y)
-            count += grid.pixel(x, y) == edge ? 1 : 0;
-        return count;
+        return pixelsNear(grid, QRect(QPoint(x, from), QPoint(x, to)), QColor(edge)).count;
     };
     for (const int row : {12, 36, 60, 84}) {
         SCOPED_TRACE(row);

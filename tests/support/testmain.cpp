@@ -89,8 +89,13 @@ int main(int argc, char** argv)
     // The program's own start-up, as its executable runs it.
     if (argc == 2 && std::string(argv[1]) == "--program")
         return vellimor::runProgram(1, argv);
+    // The tests' own surroundings, whatever the shell's: the offscreen
+    // platform unless one is asked for, no platform theme, a UTF-8 locale.
+    // Child scenarios inherit them.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORMTHEME", "");
+    qputenv("LC_ALL", "C.UTF-8");
     QApplication app(argc, argv);
     vellimor::setUpApplication(app);
     if (argc == 3 && std::string(argv[1]) == "--scenario") {
