@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 using namespace vellimor;
 using namespace vellimor::test;
 
@@ -98,20 +100,37 @@ TEST(Keyboard, TabOnAFormWithOneButtonKeepsTheFocus)
     EXPECT_EQ(program.focused(), "Command1");
 }
 
-TEST(Keyboard, EnterAndSpacePressOnlyTheFocusedButtonAndEscDoesNothing)
+struct KeyCase {
+    const char* name;
+    Qt::Key key;
+    const char* expected;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* out)
 {
-    struct Case {
-        Qt::Key key;
-        QString expected;
-    };
-    const Case cases[] = {{Qt::Key_Return, "FixB"}, {Qt::Key_Enter, "FixB"}, {Qt::Key_Space, "FixB"},
-                          {Qt::Key_Escape, "Form00"}};
-    for (const Case& c : cases) {
-        Program program(fixture::catalogue());
-        ASSERT_EQ(program.focused(), "Command1");
-        program.key(c.key);
-        EXPECT_EQ(program.visibleName(), c.expected) << "key " << c.key;
-    }
+    *out << c.name;
+}
+
+class KeyOnTheFirstButton : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyOnTheFirstButton, PressesItOrNothing)
+{
+    const KeyCase& c = GetParam();
+    Program program(fixture::catalogue());
+    ASSERT_EQ(program.focused(), "Command1");
+    program.key(c.key);
+    EXPECT_EQ(program.visibleName(), c.expected) << "key " << c.key;
+}
+
+INSTANTIATE_TEST_SUITE_P(Keyboard, KeyOnTheFirstButton,
+                         ::testing::Values(KeyCase{"Return", Qt::Key_Return, "FixB"},
+                                           KeyCase{"KeypadEnter", Qt::Key_Enter, "FixB"},
+                                           KeyCase{"Space", Qt::Key_Space, "FixB"},
+                                           KeyCase{"EscDoesNothing", Qt::Key_Escape, "Form00"}),
+                         [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+TEST(Keyboard, EnterPressesOnlyTheFocusedButton)
+{
     // Enter on the second button in the cycle presses that one, not the first.
     Program program(fixture::catalogue());
     program.key(Qt::Key_Tab);
@@ -189,15 +208,34 @@ VELLIMOR_SCENARIO("home-menu-leave", [] {
     return runInEventLoop([&] { program.click("Command2"); });  // 離開
 });
 
-TEST(End, EveryWayToEndExitsWithStatusZero)
+class WayToEnd : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WayToEnd, ExitsWithStatusZero)
 {
-    for (const char* name : {"end-route-with-hidden-forms", "close-the-only-form",
-                             "close-the-visible-form-with-hidden-forms", "home-menu-leave"}) {
+    {
+        const char* name = GetParam();
         const ChildExit child = runScenario(name);
         EXPECT_FALSE(child.crashed) << name << ": " << child.output.toStdString();
         EXPECT_EQ(child.status, 0) << name << ": " << child.output.toStdString();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(End, WayToEnd,
+                         ::testing::Values("end-route-with-hidden-forms", "close-the-only-form",
+                                           "close-the-visible-form-with-hidden-forms", "home-menu-leave"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name;
+                             bool upper = true;
+                             for (const char* c = info.param; *c; ++c) {
+                                 if (*c == '-') {
+                                     upper = true;
+                                     continue;
+                                 }
+                                 name += upper ? char(std::toupper(static_cast<unsigned char>(*c))) : *c;
+                                 upper = false;
+                             }
+                             return name;
+                         });
 
 TEST(End, AnEndRouteLeavesNoWindowOnScreen)
 {
@@ -208,17 +246,23 @@ TEST(End, AnEndRouteLeavesNoWindowOnScreen)
     EXPECT_TRUE(program.visibleForms().isEmpty());
 }
 
-TEST(StartUp, WithoutADisplayTheProgramSaysSoInOneLineAndExitsWithOne)
+struct NoDisplay {
+    const char* what;
+    const char* name;
+    QStringList environment;
+};
+
+void PrintTo(const NoDisplay& c, std::ostream* out)
 {
-    struct Case {
-        const char* what;
-        QStringList environment;
-    };
-    const Case cases[] = {
-        {"no display at all", {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}},
-        {"a display that cannot be reached", {"QT_QPA_PLATFORM", "DISPLAY=:97", "WAYLAND_DISPLAY"}},
-    };
-    for (const Case& c : cases) {
+    *out << c.what;
+}
+
+class WithoutADisplay : public ::testing::TestWithParam<NoDisplay> {};
+
+TEST_P(WithoutADisplay, TheProgramSaysSoInOneLineAndExitsWithOne)
+{
+    {
+        const NoDisplay& c = GetParam();
         const ChildExit child = runProgram(c.environment);
         EXPECT_FALSE(child.crashed) << c.what;
         EXPECT_EQ(child.status, 1) << c.what;
@@ -228,3 +272,10 @@ TEST(StartUp, WithoutADisplayTheProgramSaysSoInOneLineAndExitsWithOne)
         EXPECT_TRUE(child.output.contains("xvfb-run")) << c.what;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    StartUp, WithoutADisplay,
+    ::testing::Values(NoDisplay{"no display at all", "NoDisplayAtAll", {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}},
+                      NoDisplay{"a display that cannot be reached", "ADisplayThatCannotBeReached",
+                                {"QT_QPA_PLATFORM", "DISPLAY=:97", "WAYLAND_DISPLAY"}}),
+    [](const ::testing::TestParamInfo<NoDisplay>& info) { return std::string(info.param.name); });

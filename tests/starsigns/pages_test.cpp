@@ -79,12 +79,20 @@ FormWindow* openPage(Program& program, const PageLook& row)
     return program.visible();
 }
 
+void PrintTo(const PageLook& row, std::ostream* out)
+{
+    *out << row.page;
+}
+
+class SignPage : public ::testing::TestWithParam<PageLook> {};
+
 }  // namespace
 
-TEST(SignPages, BothLabelsShowTheElementGroupsColoursAndEveryControlIsCutAtTheRight)
+TEST_P(SignPage, BothLabelsShowTheElementGroupsColoursAndEveryControlIsCutAtTheRight)
 {
     Program program;
-    for (const PageLook& row : pageLooks()) {
+    {
+        const PageLook& row = GetParam();
         SCOPED_TRACE(row.page);
         FormWindow* page = openPage(program, row);
         ASSERT_NE(page, nullptr);
@@ -125,10 +133,11 @@ TEST(SignPages, BothLabelsShowTheElementGroupsColoursAndEveryControlIsCutAtTheRi
     }
 }
 
-TEST(SignPages, AnEnlargedWindowShowsTheFormsGroundRightOfAndBelowTheControls)
+TEST_P(SignPage, AnEnlargedWindowShowsTheFormsGroundRightOfAndBelowTheControls)
 {
     Program program;
-    for (const PageLook& row : pageLooks()) {
+    {
+        const PageLook& row = GetParam();
         SCOPED_TRACE(row.page);
         FormWindow* page = openPage(program, row);
         ASSERT_NE(page, nullptr);
@@ -145,11 +154,12 @@ TEST(SignPages, AnEnlargedWindowShowsTheFormsGroundRightOfAndBelowTheControls)
     }
 }
 
-TEST(SignPages, NamesInLargeBoldTypeForecastsInSmallBoldTypeButtonsInTheUserInterfaceFont)
+TEST_P(SignPage, NameInLargeBoldTypeForecastInSmallBoldTypeButtonInTheUserInterfaceFont)
 {
     Program program;
     const QFont userInterface = QApplication::font("QPushButton");
-    for (const PageLook& row : pageLooks()) {
+    {
+        const PageLook& row = GetParam();
         SCOPED_TRACE(row.page);
         FormWindow* page = openPage(program, row);
         ASSERT_NE(page, nullptr);
@@ -166,6 +176,15 @@ TEST(SignPages, NamesInLargeBoldTypeForecastsInSmallBoldTypeButtonsInTheUserInte
         EXPECT_EQ(backHome.weight(), QFont::Normal);
         program.click("Command1");
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signs, SignPage, ::testing::ValuesIn(pageLooks()),
+                         [](const ::testing::TestParamInfo<PageLook>& info) { return std::string(info.param.page); });
+
+TEST(SignChooser, ButtonsInTheUserInterfaceFont)
+{
+    Program program;
+    const QFont userInterface = QApplication::font("QPushButton");
     program.click("Command1");
     for (FormButton* button : program.visible()->buttons()) {
         EXPECT_EQ(button->font(), userInterface) << button->text().toStdString();

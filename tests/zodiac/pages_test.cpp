@@ -94,11 +94,19 @@ FormWindow* openPage(Program& program, const PageRow& row)
     return program.visible();
 }
 
+void PrintTo(const PageRow& row, std::ostream* out)
+{
+    *out << row.page;
+}
+
+class AnimalPageRow : public ::testing::TestWithParam<PageRow> {};
+
 }  // namespace
 
-TEST(AnimalPage, ShowsItsAnimalTheTwoFortuneTitlesAndItsRatings)
+TEST_P(AnimalPageRow, ShowsItsAnimalTheTwoFortuneTitlesAndItsRatings)
 {
-    for (const PageRow& row : kPages) {
+    {
+        const PageRow& row = GetParam();
         SCOPED_TRACE(row.page);
         Program program;
         FormWindow* page = openPage(program, row);
@@ -138,7 +146,7 @@ TEST(AnimalPage, TextInTheUiFontAtRegularWeightTitlesAndRatingsInBoldMing)
     }
 }
 
-TEST(AnimalPageGrab, TitlesAndRatingsInTheirColumnsColours)
+TEST_P(AnimalPageRow, TitlesAndRatingsInTheirColumnsColours)
 {
     struct Probe {
         const char* where;
@@ -151,7 +159,8 @@ TEST(AnimalPageGrab, TitlesAndRatingsInTheirColumnsColours)
         {"left rating", kLeftRating, kLightPink, kRed, kOlive},
         {"right rating", kRightRating, kLightYellow, kOlive, kRed},
     }};
-    for (const PageRow& row : kPages) {
+    {
+        const PageRow& row = GetParam();
         SCOPED_TRACE(row.page);
         Program program;
         FormWindow* page = openPage(program, row);
@@ -172,9 +181,10 @@ TEST(AnimalPageGrab, TitlesAndRatingsInTheirColumnsColours)
     }
 }
 
-TEST(AnimalPageGrab, RatingRowShowsItsFilledDotsFirstThenEmptyOnes)
+TEST_P(AnimalPageRow, RatingRowShowsItsFilledDotsFirstThenEmptyOnes)
 {
-    for (const PageRow& row : kPages) {
+    {
+        const PageRow& row = GetParam();
         SCOPED_TRACE(row.page);
         Program program;
         FormWindow* page = openPage(program, row);
@@ -247,9 +257,10 @@ TEST(AnimalPageGrab, RightColumnIsCutAtTheClientEdgeWithItsCaptionsWhole)
     EXPECT_EQ(wideTitle.left(), title.left());
 }
 
-TEST(AnimalPageGrab, TextIsCutAtItsBoxsBottomEdge)
+TEST_P(AnimalPageRow, TextIsCutAtItsBoxsBottomEdge)
 {
-    for (const PageRow& row : kPages) {
+    {
+        const PageRow& row = GetParam();
         SCOPED_TRACE(row.page);
         Program program;
         FormWindow* page = openPage(program, row);
@@ -266,3 +277,6 @@ TEST(AnimalPageGrab, TextIsCutAtItsBoxsBottomEdge)
         EXPECT_EQ(countNear(image, QRect(0, 121, 312, 32), kDarkOrange, 40), 0);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Animals, AnimalPageRow, ::testing::ValuesIn(kPages),
+                         [](const ::testing::TestParamInfo<PageRow>& info) { return std::string(info.param.page); });
