@@ -1,6 +1,7 @@
 // The personality test's questions as a user meets them: where each answer
 // leads, the detours through the remark forms, the answers that do nothing,
 // the keyboard, the column of answer letters and the colours on screen.
+#include "support/pixels.h"
 #include "support/program.h"
 
 #include <QFontMetricsF>
@@ -85,15 +86,6 @@ std::vector<std::string> questionForms()
 
 const char* const kRemarkForms[] = {"Form128", "Form129", "Form130", "Form131"};
 
-bool resultsDescribed()
-{
-    for (int n = 57; n <= 64; ++n) {
-        if (!programCatalogue().form("Form" + std::to_string(n)))
-            return false;
-    }
-    return true;
-}
-
 // Hides whatever is on screen and shows the named form alone.
 void showAlone(Program& program, const std::string& name)
 {
@@ -149,6 +141,47 @@ QColor groupColour(int form)
     return ole(colours[(form + 3) / 4]);
 }
 
+// A test name for a row of forms.
+std::string rowName(const ::testing::TestParamInfo<RouteRow>& info)
+{
+    return info.param.form;
+}
+
+std::string formName(const ::testing::TestParamInfo<std::string>& info)
+{
+    return info.param;
+}
+
+std::vector<std::string> questionAndRemarkForms()
+{
+    std::vector<std::string> forms = questionForms();
+    forms.insert(forms.end(), std::begin(kRemarkForms), std::end(kRemarkForms));
+    return forms;
+}
+
+// One answer of one form: the form and the answer's place (0 = A).
+struct Answer {
+    RouteRow row;
+    int place;
+};
+
+std::vector<Answer> answersOf(const RouteRow* first, const RouteRow* last, bool routedOnly)
+{
+    std::vector<Answer> answers;
+    for (const RouteRow* row = first; row != last; ++row) {
+        for (int place = 0; place < 4; ++place) {
+            if (!routedOnly || *row->shows[std::size_t(place)])
+                answers.push_back({*row, place});
+        }
+    }
+    return answers;
+}
+
+std::string answerName(const ::testing::TestParamInfo<Answer>& info)
+{
+    return std::string(info.param.row.form) + "_" + kLetterNames[std::size_t(info.param.place)];
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -163,23 +196,25 @@ TEST(QuestionRoutes, HomeMenuEntersTheTestAtTheFirstQuestion)
     EXPECT_FALSE(program.table().existing("Form00")->isVisible());
 }
 
-TEST(QuestionRoutes, EveryAnswerShowsTheFormOfItsPlace)
+class QuestionAnswer : public ::testing::TestWithParam<Answer> {};
+
+TEST_P(QuestionAnswer, ShowsTheFormOfItsPlace)
 {
+    const RouteRow& row = GetParam().row;
+    const int place = GetParam().place;
+    const std::string target = row.shows[std::size_t(place)];
     Program program;
-    for (const RouteRow& row : kQuestionRoutes) {
-        for (int place = 0; place < 4; ++place) {
-            const std::string target = row.shows[std::size_t(place)];
-            if (target.empty())
-                continue;
-            showAlone(program, row.form);
-            ASSERT_EQ(program.visibleName(), row.form);
-            pressAnswer(program, place);
-            EXPECT_EQ(program.visibleName(), QString::fromStdString(target))
-                << row.form << " answer " << kLetterNames[std::size_t(place)];
-            EXPECT_FALSE(program.table().existing(row.form)->isVisible()) << row.form;
-        }
-    }
+    showAlone(program, row.form);
+    ASSERT_EQ(program.visibleName(), row.form);
+    pressAnswer(program, place);
+    EXPECT_EQ(program.visibleName(), QString::fromStdString(target))
+        << row.form << " answer " << kLetterNames[std::size_t(place)];
+    EXPECT_FALSE(program.table().existing(row.form)->isVisible()) << row.form;
 }
+
+INSTANTIATE_TEST_SUITE_P(Questions, QuestionAnswer,
+                         ::testing::ValuesIn(answersOf(std::begin(kQuestionRoutes), std::end(kQuestionRoutes), true)),
+                         answerName);
 
 TEST(QuestionRoutes, TheSecondPassReachesTheSameWindows)
 {
@@ -225,28 +260,39 @@ TEST(QuestionRoutes, BraveDetourThroughTheRemarkFormToForm18)
     EXPECT_FALSE(remark->isVisible());
 }
 
-TEST(QuestionRoutes, HonestDetoursThroughTheirOwnRemarkForms)
+struct HonestDetour {
+    int place;
+    const char* remark;
+    const char* then;
+};
+
+class HonestDetours : public ::testing::TestWithParam<HonestDetour> {};
+
+TEST_P(HonestDetours, LeadThroughTheirOwnRemarkForm)
 {
-    struct Case {
-        int place;
-        const char* remark;
-        const char* then;
-    };
-    const Case cases[] = {{0, "Form129", "Form29"}, {1, "Form130", "Form30"}, {2, "Form131", "Form31"}};
-    for (const Case& c : cases) {
-        Program program;
-        // Form0 A, Form1 A, Form5 A, Form9 A, Form13 A, Form17 A lead to
-        // Form21, whose D leads to Form28.
-        program.clickPath({"Command0", "Command1", "Command1", "Command1", "Command1", "Command1", "Command1",
-                           "Command4"});
-        ASSERT_EQ(program.visibleName(), "Form28");
-        pressAnswer(program, c.place);
-        ASSERT_EQ(program.visibleName(), c.remark);
-        EXPECT_EQ(program.visible()->label("Label1")->caption(), "你很誠實");
-        program.click("Command4");
-        EXPECT_EQ(program.visibleName(), c.then) << "after " << c.remark;
-    }
-    // D has no remark form.
+    const HonestDetour& c = GetParam();
+    Program program;
+    // Form0 A, Form1 A, Form5 A, Form9 A, Form13 A, Form17 A lead to
+    // Form21, whose D leads to Form28.
+    program.clickPath({"Command0", "Command1", "Command1", "Command1", "Command1", "Command1", "Command1",
+                       "Command4"});
+    ASSERT_EQ(program.visibleName(), "Form28");
+    pressAnswer(program, c.place);
+    ASSERT_EQ(program.visibleName(), c.remark);
+    EXPECT_EQ(program.visible()->label("Label1")->caption(), "你很誠實");
+    program.click("Command4");
+    EXPECT_EQ(program.visibleName(), c.then) << "after " << c.remark;
+}
+
+INSTANTIATE_TEST_SUITE_P(Form28, HonestDetours,
+                         ::testing::Values(HonestDetour{0, "Form129", "Form29"}, HonestDetour{1, "Form130", "Form30"},
+                                           HonestDetour{2, "Form131", "Form31"}),
+                         [](const ::testing::TestParamInfo<HonestDetour>& info) {
+                             return std::string(kLetterNames[std::size_t(info.param.place)]) + "_" + info.param.remark;
+                         });
+
+TEST(QuestionRoutes, HonestDetourHasNoRemarkFormAfterD)
+{
     Program program;
     program.clickPath({"Command0", "Command1", "Command1", "Command1", "Command1", "Command1", "Command1",
                        "Command4", "Command4"});
@@ -285,26 +331,33 @@ TEST(QuestionRoutes, JokeAnswersOfForm19AndForm27DoNothing)
     }
 }
 
-TEST(QuestionRoutes, LastAnswersShowTheResultOfTheResultTable)
+class LastAnswer : public ::testing::TestWithParam<Answer> {};
+
+TEST_P(LastAnswer, ShowsTheResultOfTheResultTable)
 {
-    if (!resultsDescribed())
-        GTEST_SKIP() << "the personality results Form57 to Form64 are not described yet";
+    const RouteRow& row = GetParam().row;
+    const int place = GetParam().place;
     Program program;
-    std::map<std::string, int> shownBy;
-    for (const RouteRow& row : kResultRoutes) {
-        for (int place = 0; place < 4; ++place) {
-            showAlone(program, row.form);
-            pressAnswer(program, place);
-            const std::string target = row.shows[std::size_t(place)];
-            EXPECT_EQ(program.visibleName(), QString::fromStdString(target))
-                << row.form << " answer " << kLetterNames[std::size_t(place)];
-            if (FormWindow* shown = program.visible()) {
-                const int number = std::stoi(target.substr(4));
-                EXPECT_EQ(shown->windowTitle(), kResultCaptions[number - 57]);
-            }
-            ++shownBy[target];
-        }
+    showAlone(program, row.form);
+    pressAnswer(program, place);
+    const std::string target = row.shows[std::size_t(place)];
+    EXPECT_EQ(program.visibleName(), QString::fromStdString(target))
+        << row.form << " answer " << kLetterNames[std::size_t(place)];
+    if (FormWindow* shown = program.visible()) {
+        const int number = std::stoi(target.substr(4));
+        EXPECT_EQ(shown->windowTitle(), kResultCaptions[number - 57]);
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, LastAnswer,
+                         ::testing::ValuesIn(answersOf(std::begin(kResultRoutes), std::end(kResultRoutes), false)),
+                         answerName);
+
+TEST(QuestionRoutes, TheResultTableLeadsTwoAnswersToEachOfTheEightResults)
+{
+    std::map<std::string, int> shownBy;
+    for (const Answer& answer : answersOf(std::begin(kResultRoutes), std::end(kResultRoutes), false))
+        ++shownBy[answer.row.shows[std::size_t(answer.place)]];
     for (const auto& [result, pairs] : shownBy)
         EXPECT_EQ(pairs, 2) << result;
     EXPECT_EQ(shownBy.size(), 8u);
@@ -312,8 +365,6 @@ TEST(QuestionRoutes, LastAnswersShowTheResultOfTheResultTable)
 
 TEST(QuestionRoutes, AFullPassFromTheHomeMenuEndsOnAResult)
 {
-    if (!resultsDescribed())
-        GTEST_SKIP() << "the personality results Form57 to Form64 are not described yet";
     Program program;
     program.click("Command0");
     // Ten answers pressed with Enter: B every time leads Form0, Form2,
@@ -330,33 +381,32 @@ TEST(QuestionRoutes, AFullPassFromTheHomeMenuEndsOnAResult)
 // ---------------------------------------------------------------------------
 // Keyboard
 
-TEST(QuestionKeyboard, NewQuestionFormFocusesBAndTabsBCDA)
+class NewQuestionForm : public ::testing::TestWithParam<RouteRow> {};
+
+TEST_P(NewQuestionForm, FocusesBAndTabsBCDA)
 {
-    const bool results = resultsDescribed();
+    const RouteRow& row = GetParam();
     Program program;
-    std::vector<RouteRow> rows(std::begin(kQuestionRoutes), std::end(kQuestionRoutes));
-    rows.insert(rows.end(), std::begin(kResultRoutes), std::end(kResultRoutes));
     const QStringList cycle{"Command2", "Command3", "Command4", "Command1"};  // B, C, D, A
-    for (const RouteRow& row : rows) {
-        showAlone(program, row.form);
-        ASSERT_EQ(program.visibleName(), row.form);
-        EXPECT_EQ(program.focused(), "Command2") << row.form << " first shown";
-        for (int step = 1; step <= 4; ++step) {
-            program.key(Qt::Key_Tab);
-            EXPECT_EQ(program.focused(), cycle[step % 4]) << row.form << " Tab " << step;
-        }
-        for (int step = 1; step <= 4; ++step) {
-            program.key(Qt::Key_Backtab, Qt::ShiftModifier);
-            EXPECT_EQ(program.focused(), cycle[(4 - step) % 4]) << row.form << " Shift+Tab " << step;
-        }
-        const std::string target = row.shows[1];
-        if (std::string(row.form) >= "Form33" && std::string(row.form) <= "Form36" && !results)
-            continue;  // the results are not there to be shown
-        program.key(Qt::Key_Return);
-        EXPECT_EQ(program.visibleName(), QString::fromStdString(target.empty() ? row.form : target))
-            << row.form << " Enter";
+    showAlone(program, row.form);
+    ASSERT_EQ(program.visibleName(), row.form);
+    EXPECT_EQ(program.focused(), "Command2") << row.form << " first shown";
+    for (int step = 1; step <= 4; ++step) {
+        program.key(Qt::Key_Tab);
+        EXPECT_EQ(program.focused(), cycle[step % 4]) << row.form << " Tab " << step;
     }
+    for (int step = 1; step <= 4; ++step) {
+        program.key(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(program.focused(), cycle[(4 - step) % 4]) << row.form << " Shift+Tab " << step;
+    }
+    const std::string target = row.shows[1];
+    program.key(Qt::Key_Return);
+    EXPECT_EQ(program.visibleName(), QString::fromStdString(target.empty() ? row.form : target))
+        << row.form << " Enter";
 }
+
+INSTANTIATE_TEST_SUITE_P(Questions, NewQuestionForm, ::testing::ValuesIn(kQuestionRoutes), rowName);
+INSTANTIATE_TEST_SUITE_P(LastQuestions, NewQuestionForm, ::testing::ValuesIn(kResultRoutes), rowName);
 
 TEST(QuestionKeyboard, SecondPassFocusesTheAnswerPressedLast)
 {
@@ -397,12 +447,13 @@ TEST(QuestionKeyboard, SecondPassFocusesTheAnswerPressedLast)
 // ---------------------------------------------------------------------------
 // What the question forms look like
 
-TEST(QuestionLook, EveryFormIsTheTestWindowWithItsFiveControls)
+class QuestionOrRemarkForm : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(QuestionOrRemarkForm, IsTheTestWindowWithItsFiveControls)
 {
     Program program;
-    std::vector<std::string> forms = questionForms();
-    forms.insert(forms.end(), std::begin(kRemarkForms), std::end(kRemarkForms));
-    for (const std::string& name : forms) {
+    {
+        const std::string& name = GetParam();
         FormWindow* window = program.table().instance(name);
         ASSERT_NE(window, nullptr) << name;
         EXPECT_EQ(window->windowTitle(), "心理測驗") << name;
@@ -422,12 +473,23 @@ TEST(QuestionLook, EveryFormIsTheTestWindowWithItsFiveControls)
     }
 }
 
-TEST(QuestionLook, CaptionsBeginWithTheirOwnLetterAndNumber)
+class QuestionForm : public ::testing::TestWithParam<int> {
+protected:
+    int formNumber() const { return GetParam(); }
+};
+
+std::string questionName(const ::testing::TestParamInfo<int>& info)
+{
+    return "Form" + std::to_string(info.param);
+}
+
+TEST_P(QuestionForm, CaptionsBeginWithTheirOwnLetterAndNumber)
 {
     Program program;
     const QString letters = QStringLiteral("ＡＢＣＤ");
     const QString digits = QStringLiteral("０１２３４５６７８９");
-    for (int n = 0; n <= 36; ++n) {
+    {
+        const int n = formNumber();
         const std::string name = "Form" + std::to_string(n);
         FormWindow* window = program.table().instance(name);
         QString number;
@@ -446,14 +508,18 @@ TEST(QuestionLook, CaptionsBeginWithTheirOwnLetterAndNumber)
     }
 }
 
-TEST(QuestionLook, CaptionsKeepTheirSpacesAndSigns)
+struct CaptionCase {
+    const char* form;
+    const char* control;
+    const char* caption;
+};
+
+void PrintTo(const CaptionCase& c, std::ostream* out)
 {
-    struct Case {
-        const char* form;
-        const char* button;
-        const char* caption;
-    };
-    const Case cases[] = {
+    *out << c.form << "." << c.control;
+}
+
+const CaptionCase kButtonCaptions[] = {
         {"Form0", "Command1", "Ａ）\u3000０％～２５％"},
         {"Form0", "Command4", "\u3000Ｄ）７６％～１００％"},
         {"Form6", "Command3", "\u3000Ｃ）三角形"},
@@ -473,29 +539,49 @@ TEST(QuestionLook, CaptionsKeepTheirSpacesAndSigns)
         {"Form23", "Command3", "\u3000\u3000Ｃ）若無其事，繼續做事情\u3000\u3000"},
         {"Form26", "Command2", "Ｂ）這絕對是妖孽在作祟\u2026"},
         {"Form34", "Command4", "Ｄ）其他\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026"},
-    };
-    Program program;
-    for (const Case& c : cases) {
-        FormWindow* window = program.table().instance(c.form);
-        FormButton* button = window->button(c.button);
-        ASSERT_NE(button, nullptr) << c.form << " " << c.button;
-        EXPECT_EQ(button->text(), QString::fromUtf8(c.caption)) << c.form << " " << c.button;
-    }
-    const Case labels[] = {
-        {"Form15", "Label1", "Ｑ１５）你覺得你的夢想是\u2026？"},
-        {"Form30", "Label1", "Ｑ３０）不慎重感冒，你最想要\u2026？"},
-        {"Form32", "Label1", "Ｑ３２）如果你的朋友把你的秘密說出去，當下你會\u2026？"},
-    };
-    for (const Case& c : labels)
-        EXPECT_EQ(program.table().instance(c.form)->label("Label1")->caption(), QString::fromUtf8(c.caption)) << c.form;
+};
+
+const CaptionCase kLabelCaptions[] = {
+    {"Form15", "Label1", "Ｑ１５）你覺得你的夢想是\u2026？"},
+    {"Form30", "Label1", "Ｑ３０）不慎重感冒，你最想要\u2026？"},
+    {"Form32", "Label1", "Ｑ３２）如果你的朋友把你的秘密說出去，當下你會\u2026？"},
+};
+
+std::string captionName(const ::testing::TestParamInfo<CaptionCase>& info)
+{
+    return std::string(info.param.form) + "_" + info.param.control;
 }
 
-TEST(QuestionLook, EveryCaptionIsBig5)
+class ButtonCaption : public ::testing::TestWithParam<CaptionCase> {};
+
+TEST_P(ButtonCaption, KeepsItsSpacesAndSigns)
+{
+    const CaptionCase& c = GetParam();
+    Program program;
+    FormWindow* window = program.table().instance(c.form);
+    FormButton* button = window->button(c.control);
+    ASSERT_NE(button, nullptr) << c.form << " " << c.control;
+    EXPECT_EQ(button->text(), QString::fromUtf8(c.caption)) << c.form << " " << c.control;
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ButtonCaption, ::testing::ValuesIn(kButtonCaptions), captionName);
+
+class LabelCaption : public ::testing::TestWithParam<CaptionCase> {};
+
+TEST_P(LabelCaption, KeepsItsSigns)
+{
+    const CaptionCase& c = GetParam();
+    Program program;
+    EXPECT_EQ(program.table().instance(c.form)->label(c.control)->caption(), QString::fromUtf8(c.caption)) << c.form;
+}
+
+INSTANTIATE_TEST_SUITE_P(Questions, LabelCaption, ::testing::ValuesIn(kLabelCaptions), captionName);
+
+TEST_P(QuestionOrRemarkForm, EveryCaptionIsBig5)
 {
     Program program;
-    std::vector<std::string> forms = questionForms();
-    forms.insert(forms.end(), std::begin(kRemarkForms), std::end(kRemarkForms));
-    for (const std::string& name : forms) {
+    {
+        const std::string& name = GetParam();
         FormWindow* window = program.table().instance(name);
         QStringList texts{window->windowTitle()};
         for (LabelWidget* label : window->labels())
@@ -512,10 +598,11 @@ TEST(QuestionLook, EveryCaptionIsBig5)
     }
 }
 
-TEST(QuestionLook, FontsOfQuestionsAnswersAndRemarks)
+TEST_P(QuestionForm, FontsOfTheQuestionAndTheAnswers)
 {
     Program program;
-    for (int n = 0; n <= 36; ++n) {
+    {
+        const int n = formNumber();
         const std::string name = "Form" + std::to_string(n);
         FormWindow* window = program.table().instance(name);
         const QFont question = window->label("Label1")->font();
@@ -527,19 +614,29 @@ TEST(QuestionLook, FontsOfQuestionsAnswersAndRemarks)
             EXPECT_TRUE(button->font().bold()) << name;
         }
     }
-    for (const char* name : kRemarkForms) {
-        FormWindow* window = program.table().instance(name);
-        EXPECT_EQ(window->label("Label1")->font().pointSizeF(), 54.75) << name;
-        EXPECT_TRUE(window->label("Label1")->font().bold()) << name;
-        EXPECT_EQ(window->button("Command4")->font().pointSizeF(), 12.0) << name;
-    }
 }
 
-TEST(QuestionLook, LettersStandInOneColumn)
+class RemarkForm : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(RemarkForm, FontsOfTheRemarkAndTheButton)
+{
+    Program program;
+    const std::string& name = GetParam();
+    FormWindow* window = program.table().instance(name);
+    EXPECT_EQ(window->label("Label1")->font().pointSizeF(), 54.75) << name;
+    EXPECT_TRUE(window->label("Label1")->font().bold()) << name;
+    EXPECT_EQ(window->button("Command4")->font().pointSizeF(), 12.0) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Remarks, RemarkForm, ::testing::ValuesIn(std::vector<std::string>(std::begin(kRemarkForms), std::end(kRemarkForms))),
+                         formName);
+
+TEST_P(QuestionForm, LettersStandInOneColumn)
 {
     Program program;
     const QString letters = QStringLiteral("ＡＢＣＤ");
-    for (int n = 0; n <= 36; ++n) {
+    {
+        const int n = formNumber();
         const std::string name = "Form" + std::to_string(n);
         FormWindow* window = program.table().instance(name);
         const std::vector<FormButton*> buttons = byPlace(window);
@@ -576,11 +673,12 @@ TEST(QuestionLook, LettersStandInOneColumn)
     }
 }
 
-TEST(QuestionLook, GrabShowsTheFormTheQuestionBoxAndTheGroupColour)
+TEST_P(QuestionForm, GrabShowsTheFormTheQuestionBoxAndTheGroupColour)
 {
     Program program;
     const QRect box(8, 8, 297, 49);  // the question label
-    for (int n = 0; n <= 36; ++n) {
+    {
+        const int n = formNumber();
         const std::string name = "Form" + std::to_string(n);
         showAlone(program, name);
         const QImage image = grabClient(program.visible());
@@ -589,18 +687,9 @@ TEST(QuestionLook, GrabShowsTheFormTheQuestionBoxAndTheGroupColour)
         EXPECT_TRUE(near(image.pixelColor(309, 210), kLightYellow)) << name;
         EXPECT_TRUE(near(image.pixelColor(150, 60), kLightYellow)) << name;  // between question and answer A
         EXPECT_TRUE(near(image.pixelColor(box.right(), box.bottom()), kLightOrange)) << name;
-        const QColor group = groupColour(n);
-        int ink = 0;
-        int left = box.right();
-        for (int y = box.top(); y <= box.bottom(); ++y) {
-            for (int x = box.left(); x <= box.right(); ++x) {
-                if (near(image.pixelColor(x, y), group, 8)) {
-                    ++ink;
-                    left = std::min(left, x);
-                }
-            }
-        }
-        EXPECT_GT(ink, 100) << name << ": question text in its group colour";
+        const Ink ink = pixelsNear(image, box, groupColour(n), 8);
+        const int left = ink.left();
+        EXPECT_GT(ink.count, 100) << name << ": question text in its group colour";
         // Only Form0's question stands centred; the others start at the box's left.
         if (n == 0)
             EXPECT_GE(left - box.left(), 8) << name;
@@ -608,6 +697,10 @@ TEST(QuestionLook, GrabShowsTheFormTheQuestionBoxAndTheGroupColour)
             EXPECT_LE(left - box.left(), 4) << name;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Questions, QuestionForm, ::testing::Range(0, 37), questionName);
+INSTANTIATE_TEST_SUITE_P(QuestionsAndRemarks, QuestionOrRemarkForm, ::testing::ValuesIn(questionAndRemarkForms()),
+                         formName);
 
 TEST(QuestionLook, Form15DrawsItsQuestionLikeItsNeighbour)
 {
@@ -623,20 +716,20 @@ TEST(QuestionLook, Form15DrawsItsQuestionLikeItsNeighbour)
     EXPECT_EQ(program.visible()->label("Label1")->font().pointSizeF(), 15.75);
 }
 
-TEST(QuestionLook, RemarkFormsShowTheirRemarkInItsColour)
+struct RemarkLook {
+    const char* form;
+    const char* remark;
+    std::uint32_t colour;
+};
+
+class RemarkGrab : public ::testing::TestWithParam<RemarkLook> {};
+
+TEST_P(RemarkGrab, ShowsTheRemarkInItsColour)
 {
-    struct Case {
-        const char* form;
-        const char* remark;
-        std::uint32_t colour;
-    };
-    const Case cases[] = {{"Form128", "你真勇敢", 0x00C0C000u},
-                          {"Form129", "你很誠實", 0x00800080u},
-                          {"Form130", "你很誠實", 0x00800080u},
-                          {"Form131", "你很誠實", 0x00800080u}};
     Program program;
     const QRect box(8, 24, 297, 73);
-    for (const Case& c : cases) {
+    {
+        const RemarkLook& c = GetParam();
         showAlone(program, c.form);
         EXPECT_EQ(program.focused(), "Command4") << c.form;
         FormWindow* window = program.visible();
@@ -644,18 +737,16 @@ TEST(QuestionLook, RemarkFormsShowTheirRemarkInItsColour)
         const QImage image = grabClient(window);
         EXPECT_TRUE(near(image.pixelColor(3, 3), kLightYellow)) << c.form;
         EXPECT_TRUE(near(image.pixelColor(3, 200), kLightYellow)) << c.form;
-        int ink = 0;
-        int right = box.left();
-        for (int y = box.top(); y <= box.bottom(); ++y) {
-            for (int x = box.left(); x <= box.right(); ++x) {
-                if (near(image.pixelColor(x, y), ole(c.colour), 8)) {
-                    ++ink;
-                    right = std::max(right, x);
-                }
-            }
-        }
-        EXPECT_GT(ink, 500) << c.form;
+        const Ink ink = pixelsNear(image, box, ole(c.colour), 8);
+        EXPECT_GT(ink.count, 500) << c.form;
         // The four characters stand on one line across the box.
-        EXPECT_GT(right, box.left() + 3 * 73) << c.form;
+        EXPECT_GT(ink.right(), box.left() + 3 * 73) << c.form;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Remarks, RemarkGrab,
+                         ::testing::Values(RemarkLook{"Form128", "你真勇敢", 0x00C0C000u},
+                                           RemarkLook{"Form129", "你很誠實", 0x00800080u},
+                                           RemarkLook{"Form130", "你很誠實", 0x00800080u},
+                                           RemarkLook{"Form131", "你很誠實", 0x00800080u}),
+                         [](const ::testing::TestParamInfo<RemarkLook>& info) { return std::string(info.param.form); });

@@ -1,6 +1,7 @@
 // The personality results Form57 to Form64 and the money-fortune results
 // Form37 to Form40, as a user meets them: their texts, their windows, their
 // buttons and where those lead.
+#include "support/pixels.h"
 #include "support/program.h"
 #include "support/scenario.h"
 
@@ -86,10 +87,30 @@ bool isIdeograph(char32_t c)
     return c >= 0x4E00 && c <= 0x9FFF;
 }
 
-TEST(ResultTexts, EachHasItsLengthOpeningSpacesEndingAndMonths)
+std::vector<const char*> everyResult()
+{
+    std::vector<const char*> forms(kPersonality.begin(), kPersonality.end());
+    forms.insert(forms.end(), kFortune.begin(), kFortune.end());
+    return forms;
+}
+
+std::string formName(const ::testing::TestParamInfo<const char*>& info)
+{
+    return info.param;
+}
+
+class ResultText : public ::testing::TestWithParam<TextShape> {};
+
+void PrintTo(const TextShape& shape, std::ostream* out)
+{
+    *out << shape.form;
+}
+
+TEST_P(ResultText, HasItsLengthOpeningSpacesEndingAndMonths)
 {
     Program program;
-    for (const TextShape& shape : textShapes()) {
+    {
+        const TextShape& shape = GetParam();
         SCOPED_TRACE(shape.form);
         const QString caption = resultText(program, shape.form);
         ASSERT_FALSE(caption.isEmpty());
@@ -147,12 +168,18 @@ TEST(ResultTexts, EachHasItsLengthOpeningSpacesEndingAndMonths)
     }
 }
 
-TEST(ResultTexts, EveryCaptionOfTheResultFormsIsBig5)
+INSTANTIATE_TEST_SUITE_P(Results, ResultText, ::testing::ValuesIn(textShapes()),
+                         [](const ::testing::TestParamInfo<TextShape>& info) { return std::string(info.param.form); });
+
+class Result : public ::testing::TestWithParam<const char*> {};
+class PersonalityResult : public ::testing::TestWithParam<const char*> {};
+class FortuneResult : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Result, EveryCaptionIsBig5)
 {
     Program program;
-    std::vector<const char*> forms(kPersonality.begin(), kPersonality.end());
-    forms.insert(forms.end(), kFortune.begin(), kFortune.end());
-    for (const char* form : forms) {
+    {
+        const char* form = GetParam();
         FormWindow* window = program.table().instance(view(form));
         ASSERT_NE(window, nullptr) << form;
         EXPECT_EQ(notInBig5(window->windowTitle().toStdString()), "") << form;
@@ -174,17 +201,26 @@ struct WindowShape {
     bool white;        // a personality result's white ground
 };
 
-TEST(ResultWindows, TitlesSizesAndButtonsAsShown)
-{
-    const WindowShape shapes[] = {
+const WindowShape kWindowShapes[] = {
         {"Form57", "結果１", {312, 333}, 160, true}, {"Form58", "結果２", {312, 333}, 160, true},
         {"Form59", "結果３", {312, 333}, 168, true}, {"Form60", "結果４", {312, 333}, 160, true},
         {"Form61", "結果５", {312, 333}, 160, true}, {"Form62", "結果６", {312, 333}, 160, true},
         {"Form63", "結果７", {306, 333}, 160, true}, {"Form64", "結果８", {312, 333}, 160, true},
         {"Form37", "財運結果1", {312, 333}, 160, false}, {"Form38", "財運結果2", {303, 331}, 160, false},
         {"Form39", "財運結果3", {312, 333}, 160, false}, {"Form40", "財運結果4", {312, 333}, 160, false},
-    };
-    for (const WindowShape& shape : shapes) {
+};
+
+void PrintTo(const WindowShape& shape, std::ostream* out)
+{
+    *out << shape.form;
+}
+
+class ResultWindow : public ::testing::TestWithParam<WindowShape> {};
+
+TEST_P(ResultWindow, TitleSizeAndButtonsAsShown)
+{
+    {
+        const WindowShape& shape = GetParam();
         SCOPED_TRACE(shape.form);
         Program program;
         ASSERT_EQ(program.visible()->dpi(), 96);
@@ -215,6 +251,9 @@ TEST(ResultWindows, TitlesSizesAndButtonsAsShown)
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Results, ResultWindow, ::testing::ValuesIn(kWindowShapes),
+                         [](const ::testing::TestParamInfo<WindowShape>& info) { return std::string(info.param.form); });
+
 TEST(ResultWindows, EveryTextIsDrawnInTheSameTwelvePointBoldMing)
 {
     Program program;
@@ -233,11 +272,10 @@ TEST(ResultWindows, EveryTextIsDrawnInTheSameTwelvePointBoldMing)
     EXPECT_TRUE(button.bold());
 }
 
-TEST(ResultWindows, Form59OpensAtItsOwnPlaceAndEveryOtherResultCentred)
+TEST_P(Result, Form59OpensAtItsOwnPlaceAndEveryOtherResultCentred)
 {
-    std::vector<const char*> forms(kPersonality.begin(), kPersonality.end());
-    forms.insert(forms.end(), kFortune.begin(), kFortune.end());
-    for (const char* form : forms) {
+    {
+        const char* form = GetParam();
         SCOPED_TRACE(form);
         Program program;
         // The window shown before is moved away: the result is placed on
@@ -257,7 +295,7 @@ TEST(ResultWindows, Form59OpensAtItsOwnPlaceAndEveryOtherResultCentred)
     }
 }
 
-TEST(ResultWindows, TheResultTextIsWhiteOnBlackAndNothingOfItShowsUnderTheButton)
+TEST_P(PersonalityResult, TheResultTextIsWhiteOnBlackAndNothingOfItShowsUnderTheButton)
 {
     // Form62's text is the shortest and ends high in its box: what its
     // "觀看財運" looks like is what the button looks like with nothing of
@@ -270,7 +308,8 @@ TEST(ResultWindows, TheResultTextIsWhiteOnBlackAndNothingOfItShowsUnderTheButton
     const QColor face = shortest->palette().color(QPalette::Button);
     EXPECT_TRUE(near(QColor(clean.pixel(6, seeFortune.height() / 2)), face, 24));
 
-    for (const char* form : kPersonality) {
+    {
+        const char* form = GetParam();
         SCOPED_TRACE(form);
         Program program;
         FormWindow* window = reach(program, form);
@@ -278,23 +317,12 @@ TEST(ResultWindows, TheResultTextIsWhiteOnBlackAndNothingOfItShowsUnderTheButton
         const QImage image = grabClient(window);
         // Above the button the box shows: black ground, white text, and
         // only the greys of smoothed edges between them.
-        int black = 0;
-        int white = 0;
-        int other = 0;
-        int whiteInFirstLine = 0;
         const QRect shown(8, 8, 289, seeFortune.top() - 8);
-        for (int y = shown.top(); y <= shown.bottom(); ++y) {
-            for (int x = shown.left(); x <= shown.right(); ++x) {
-                const QColor c(image.pixel(x, y));
-                if (c == QColor(Qt::black))
-                    ++black;
-                else if (c == QColor(Qt::white))
-                    ++white, whiteInFirstLine += y < 24;
-                else if (c.red() != c.green() || c.green() != c.blue())
-                    ++other;
-            }
-        }
-        const int area = shown.width() * shown.height();
+        const long black = pixelsNear(image, shown, Qt::black).count;
+        const long white = pixelsNear(image, shown, Qt::white).count;
+        const long whiteInFirstLine = pixelsNear(image, shown & QRect(0, 0, image.width(), 24), Qt::white).count;
+        const long other = scan(image, shown, [](QRgb c) { return qRed(c) != qGreen(c) || qGreen(c) != qBlue(c); }).count;
+        const long area = shown.width() * shown.height();
         EXPECT_GT(black, area / 3);
         EXPECT_GT(white, area / 50);
         EXPECT_GT(whiteInFirstLine, 100);  // the text starts at the box's top
@@ -310,10 +338,11 @@ TEST(ResultWindows, TheResultTextIsWhiteOnBlackAndNothingOfItShowsUnderTheButton
 // ---------------------------------------------------------------------------
 // Keyboard.
 
-TEST(ResultKeyboard, APersonalityResultCyclesAgainTestCloseThenSeeFortune)
+TEST_P(PersonalityResult, CyclesAgainTestCloseThenSeeFortune)
 {
     const QStringList cycle{"Command2", "Command1", "Command3"};
-    for (const char* form : kPersonality) {
+    {
+        const char* form = GetParam();
         SCOPED_TRACE(form);
         Program program;
         ASSERT_NE(reach(program, form), nullptr);
@@ -327,9 +356,10 @@ TEST(ResultKeyboard, APersonalityResultCyclesAgainTestCloseThenSeeFortune)
     }
 }
 
-TEST(ResultKeyboard, AMoneyFortuneResultCyclesAgainTestAndClose)
+TEST_P(FortuneResult, CyclesAgainTestAndClose)
 {
-    for (const char* form : kFortune) {
+    {
+        const char* form = GetParam();
         SCOPED_TRACE(form);
         Program program;
         ASSERT_NE(reach(program, form), nullptr);
@@ -343,12 +373,11 @@ TEST(ResultKeyboard, AMoneyFortuneResultCyclesAgainTestAndClose)
     }
 }
 
-TEST(ResultKeyboard, EnterOrSpaceOnANewlyShownResultTakesTheTestAgain)
+TEST_P(Result, EnterOrSpaceOnANewlyShownResultTakesTheTestAgain)
 {
-    std::vector<const char*> forms(kPersonality.begin(), kPersonality.end());
-    forms.insert(forms.end(), kFortune.begin(), kFortune.end());
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
-        for (const char* form : forms) {
+        {
+            const char* form = GetParam();
             SCOPED_TRACE(std::string(form) + (key == Qt::Key_Space ? " Space" : " Enter"));
             Program program;
             FormWindow* result = reach(program, form);
@@ -364,9 +393,11 @@ TEST(ResultKeyboard, EnterOrSpaceOnANewlyShownResultTakesTheTestAgain)
 // ---------------------------------------------------------------------------
 // Where the buttons lead.
 
-TEST(ResultRoutes, SeeFortuneLeadsEachPairToItsMoneyFortuneResult)
+TEST_P(PersonalityResult, SeeFortuneLeadsEachPairToItsMoneyFortuneResult)
 {
-    for (std::size_t j = 0; j < kPersonality.size(); ++j) {
+    {
+        const std::size_t j = std::size_t(std::find(kPersonality.begin(), kPersonality.end(), std::string_view(GetParam())) - kPersonality.begin());
+        ASSERT_LT(j, kPersonality.size());
         SCOPED_TRACE(kPersonality[j]);
         Program program;
         ASSERT_NE(reach(program, kPersonality[j]), nullptr);
@@ -380,14 +411,39 @@ TEST(ResultRoutes, SeeFortuneLeadsEachPairToItsMoneyFortuneResult)
     }
 }
 
-TEST(ResultRoutes, AgainTestOnAPersonalityResultHidesItBeforeTheHomeMenuShows)
+// "重新測驗": a personality result hides itself before the home menu
+// shows; a money-fortune result shows the home menu first.
+struct AgainTest {
+    const char* form;
+    bool homeFirst;
+};
+
+class AgainTestRoute : public ::testing::TestWithParam<AgainTest> {};
+
+std::vector<AgainTest> againTests()
 {
-    for (const char* form : kPersonality) {
-        SCOPED_TRACE(form);
-        Program program;
-        ASSERT_NE(reach(program, form), nullptr);
-        ShowHideLog log(program);
-        program.click("Command2");
+    std::vector<AgainTest> rows;
+    for (const char* form : kPersonality)
+        rows.push_back({form, false});
+    for (const char* form : kFortune)
+        rows.push_back({form, true});
+    return rows;
+}
+
+TEST_P(AgainTestRoute, ShowsTheHomeMenuInItsOrder)
+{
+    const char* form = GetParam().form;
+    Program program;
+    ASSERT_NE(reach(program, form), nullptr);
+    ShowHideLog log(program);
+    program.click("Command2");
+    if (GetParam().homeFirst) {
+        EXPECT_EQ(log.events, (QStringList{"show Form00", QString("hide ") + form}));
+        // When the home menu's Show arrived, the result was still on screen.
+        EXPECT_TRUE(log.othersAt("show Form00").contains(form)) << log.othersAt("show Form00").join(u',').toStdString();
+        EXPECT_EQ(program.visibleName(), "Form00");
+        EXPECT_TRUE(program.visible()->isActiveWindow());
+    } else {
         EXPECT_EQ(log.events, (QStringList{QString("hide ") + form, "show Form00"}));
         // When the home menu's Show arrived, the result had gone.
         EXPECT_FALSE(log.othersAt("show Form00").contains(form)) << log.othersAt("show Form00").join(u',').toStdString();
@@ -396,21 +452,10 @@ TEST(ResultRoutes, AgainTestOnAPersonalityResultHidesItBeforeTheHomeMenuShows)
     }
 }
 
-TEST(ResultRoutes, AgainTestOnAMoneyFortuneResultShowsTheHomeMenuFirst)
-{
-    for (const char* form : kFortune) {
-        SCOPED_TRACE(form);
-        Program program;
-        ASSERT_NE(reach(program, form), nullptr);
-        ShowHideLog log(program);
-        program.click("Command2");
-        EXPECT_EQ(log.events, (QStringList{"show Form00", QString("hide ") + form}));
-        // When the home menu's Show arrived, the result was still on screen.
-        EXPECT_TRUE(log.othersAt("show Form00").contains(form)) << log.othersAt("show Form00").join(u',').toStdString();
-        EXPECT_EQ(program.visibleName(), "Form00");
-        EXPECT_TRUE(program.visible()->isActiveWindow());
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Results, AgainTestRoute, ::testing::ValuesIn(againTests()),
+                         [](const ::testing::TestParamInfo<AgainTest>& info) {
+                             return std::string(info.param.form) + (info.param.homeFirst ? "_HomeMenuFirst" : "_ResultHiddenFirst");
+                         });
 
 TEST(ResultRoutes, TwoPassesMeetTheOneMoneyFortuneWindowWhereItWasLeft)
 {
@@ -476,17 +521,20 @@ const bool kCloseScenarios = [] {
     return true;
 }();
 
-TEST(ResultRoutes, CloseWindowEndsTheProgramFromEveryResult)
+TEST_P(Result, CloseWindowEndsTheProgram)
 {
     ASSERT_TRUE(kCloseScenarios);
-    std::vector<const char*> forms(kPersonality.begin(), kPersonality.end());
-    forms.insert(forms.end(), kFortune.begin(), kFortune.end());
-    for (const char* form : forms) {
+    {
+        const char* form = GetParam();
         const ChildExit child = runScenario(QString("close-") + form, 15000);
         EXPECT_FALSE(child.crashed) << form << ": " << child.output.toStdString();
         EXPECT_EQ(child.status, 0) << form << ": " << child.output.toStdString();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Results, Result, ::testing::ValuesIn(everyResult()), formName);
+INSTANTIATE_TEST_SUITE_P(Results, PersonalityResult, ::testing::ValuesIn(kPersonality), formName);
+INSTANTIATE_TEST_SUITE_P(Results, FortuneResult, ::testing::ValuesIn(kFortune), formName);
 
 TEST(ResultRoutes, CloseWindowLeavesNothingOnScreen)
 {

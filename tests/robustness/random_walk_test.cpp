@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <set>
+#include <string>
 
 using namespace vellimor;
 using namespace vellimor::test;
@@ -127,36 +129,62 @@ VELLIMOR_SCENARIO("robustness-end-route", [] {
     return status;
 });
 
-TEST(EndingRuns, EveryEndRouteEndsTheProgramWithStatusZero)
+// The program's end routes: "離開" on the home menu and "關閉視窗" on every
+// result.
+struct EndRoute {
+    const char* form;
+    const char* control;
+};
+
+const EndRoute kEndRoutes[] = {
+    {"Form00", "Command2"}, {"Form57", "Command1"}, {"Form58", "Command1"}, {"Form59", "Command1"},
+    {"Form60", "Command1"}, {"Form61", "Command1"}, {"Form62", "Command1"}, {"Form63", "Command1"},
+    {"Form64", "Command1"}, {"Form37", "Command1"}, {"Form38", "Command1"}, {"Form39", "Command1"},
+    {"Form40", "Command1"},
+};
+
+class EndingRun : public ::testing::TestWithParam<EndRoute> {};
+
+TEST_P(EndingRun, TheEndRouteEndsTheProgramWithStatusZero)
 {
-    const Catalogue& catalogue = programCatalogue();
-    int runs = 0;
-    for (const Route* route : catalogue.routes()) {
-        if (route->shape != RouteShape::End)
-            continue;
-        const QString form = QString::fromUtf8(route->form.data(), qsizetype(route->form.size()));
-        const QString control = QString::fromUtf8(route->control.data(), qsizetype(route->control.size()));
-        // An end route on a form that nothing leads to yet cannot be pressed.
-        if (!pathTo(catalogue, form))
-            continue;
-        const ChildExit child = runScenario(
-            QStringLiteral("robustness-end-route"),
-            {QStringLiteral("VELLIMOR_END_FORM=") + form, QStringLiteral("VELLIMOR_END_CONTROL=") + control}, 120000);
-        EXPECT_FALSE(child.crashed) << form.toStdString() << "." << control.toStdString() << ": "
-                                    << child.output.toStdString();
-        EXPECT_EQ(child.status, 0) << form.toStdString() << "." << control.toStdString() << ": "
-                                   << child.output.toStdString();
-        ++runs;
-    }
-    EXPECT_GE(runs, 1) << "the home menu's 離開 at least ends the program";
+    const QString form = QString::fromUtf8(GetParam().form);
+    const QString control = QString::fromUtf8(GetParam().control);
+    ASSERT_TRUE(pathTo(programCatalogue(), form)) << "nothing leads to " << form.toStdString();
+    const ChildExit child = runScenario(
+        QStringLiteral("robustness-end-route"),
+        {QStringLiteral("VELLIMOR_END_FORM=") + form, QStringLiteral("VELLIMOR_END_CONTROL=") + control}, 120000);
+    EXPECT_FALSE(child.crashed) << child.output.toStdString();
+    EXPECT_EQ(child.status, 0) << child.output.toStdString();
 }
 
-TEST(EndingRuns, RandomWalksEndingByEndRoutesOrTheCloseBoxExitWithStatusZero)
+INSTANTIATE_TEST_SUITE_P(EndRoutes, EndingRun, ::testing::ValuesIn(kEndRoutes),
+                         [](const ::testing::TestParamInfo<EndRoute>& info) {
+                             return std::string(info.param.form) + "_" + info.param.control;
+                         });
+
+TEST(EndingRuns, EveryEndRouteOfTheProgramIsOneOfThoseRun)
 {
-    for (int seed = 1; seed <= kEndingWalks; ++seed) {
-        const ChildExit child = runScenario(QStringLiteral("robustness-ending-walk"),
-                                            {QStringLiteral("VELLIMOR_WALK_SEED=%1").arg(seed)}, 120000);
-        EXPECT_FALSE(child.crashed) << "seed " << seed << ": " << child.output.toStdString();
-        EXPECT_EQ(child.status, 0) << "seed " << seed << ": " << child.output.toStdString();
+    std::set<std::pair<std::string, std::string>> run;
+    for (const EndRoute& route : kEndRoutes)
+        run.insert({route.form, route.control});
+    for (const Route* route : programCatalogue().routes()) {
+        if (route->shape == RouteShape::End) {
+            EXPECT_TRUE(run.count({std::string(route->form), std::string(route->control)}))
+                << route->form << "." << route->control;
+        }
     }
 }
+
+class EndingWalk : public ::testing::TestWithParam<int> {};
+
+TEST_P(EndingWalk, EndsByAnEndRouteOrTheCloseBoxWithStatusZero)
+{
+    const int seed = GetParam();
+    const ChildExit child = runScenario(QStringLiteral("robustness-ending-walk"),
+                                        {QStringLiteral("VELLIMOR_WALK_SEED=%1").arg(seed)}, 120000);
+    EXPECT_FALSE(child.crashed) << "seed " << seed << ": " << child.output.toStdString();
+    EXPECT_EQ(child.status, 0) << "seed " << seed << ": " << child.output.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, EndingWalk, ::testing::Range(1, kEndingWalks + 1),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Seed" + std::to_string(info.param); });

@@ -95,9 +95,7 @@ Walker::Effect Walker::effectOf(const QString& form, const CommandButton& button
         return Effect::Nothing;
     if (route->shape == RouteShape::End)
         return Effect::Ends;
-    // A route to a form that is not described yet would stop the program;
-    // the catalogue's own tests report such a route.
-    return m_catalogue.form(route->target) ? Effect::Goes : Effect::Unsafe;
+    return Effect::Goes;
 }
 
 bool Walker::mayPress(const QString& form, const CommandButton& button) const
@@ -108,8 +106,6 @@ bool Walker::mayPress(const QString& form, const CommandButton& button) const
         return true;
     case Effect::Ends:
         return m_endings == Endings::Routes;
-    case Effect::Unsafe:
-        return false;
     }
     return false;
 }
@@ -176,7 +172,6 @@ void Walker::expectPress(FormWindow& window, const CommandButton& button)
     m_focus[form] = nameOf(button.name);
     switch (effectOf(form, button)) {
     case Effect::Nothing:
-    case Effect::Unsafe:
         break;
     case Effect::Goes: {
         const QByteArray formName = form.toUtf8();
@@ -577,7 +572,7 @@ void searchRoutes(const Catalogue& catalogue, Visit visit)
         const std::string_view form = queue.front();
         queue.pop_front();
         for (const Route* route : catalogue.routes()) {
-            if (route->form != form || route->shape == RouteShape::End || !catalogue.form(route->target))
+            if (route->form != form || route->shape == RouteShape::End)
                 continue;
             if (seen.insert(route->target).second) {
                 visit(*route);

@@ -52,7 +52,7 @@ public:
     QString report() const;
 
 private:
-    enum class Effect { Nothing, Goes, Ends, Unsafe };
+    enum class Effect { Nothing, Goes, Ends };
 
     std::uint64_t next();
     int below(int n);
@@ -101,7 +101,7 @@ private:
 };
 
 // Every form that the walk can reach from the home menu through routes it
-// may press (routes to forms not described yet excepted).
+// may press.
 std::set<QString> reachableForms(const Catalogue& catalogue);
 
 // The shortest list of presses from the home menu to the named form, or

@@ -12,6 +12,7 @@
 // Without the font that stands in for "新細明體" (its files hidden from
 // fontconfig), every caption still draws, every character with a real glyph
 // of some installed face, at the stated size.
+#include "support/pixels.h"
 #include "support/program.h"
 #include "support/scenario.h"
 
@@ -77,69 +78,6 @@ QRect toDevice(const QRect& logical, double ratio)
     return QRect(left, top, right - left, bottom - top);
 }
 
-int distance2(QRgb a, QRgb b)
-{
-    const int r = qRed(a) - qRed(b);
-    const int g = qGreen(a) - qGreen(b);
-    const int bl = qBlue(a) - qBlue(b);
-    return r * r + g * g + bl * bl;
-}
-
-// Calls `visit` for every pixel of `area` that is closer to `text` than to
-// `back`, outside `skip`.
-template<typename Visit>
-void forEachInk(const QImage& image, const QRect& area, QRgb text, QRgb back, const std::vector<QRect>& skip,
-                Visit&& visit)
-{
-    const QRect inside = area & image.rect();
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            const QPoint p(x, y);
-            if (std::any_of(skip.begin(), skip.end(), [&](const QRect& r) { return r.contains(p); }))
-                continue;
-            const QRgb pixel = image.pixel(p);
-            if (distance2(pixel, text) < distance2(pixel, back))
-                visit(p);
-        }
-    }
-}
-
-// How many pixels of `area` are ink.
-long inkIn(const QImage& image, const QRect& area, QRgb text, QRgb back, const std::vector<QRect>& skip = {})
-{
-    long count = 0;
-    forEachInk(image, area, text, back, skip, [&](QPoint) { ++count; });
-    return count;
-}
-
-// The smallest rectangle holding every ink pixel of `area`: how far the
-// drawn text reaches.
-QRect inkBounds(const QImage& image, const QRect& area, QRgb text, QRgb back, const std::vector<QRect>& skip = {})
-{
-    QRect bounds;
-    forEachInk(image, area, text, back, skip, [&](QPoint p) { bounds |= QRect(p, QSize(1, 1)); });
-    return bounds;
-}
-
-QRgb dominantIn(const QImage& image, const QRect& area)
-{
-    std::map<QRgb, int> counts;
-    const QRect inside = area & image.rect();
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            ++counts[image.pixel(x, y) | 0xFF000000u];
-    }
-    QRgb best = 0;
-    int most = -1;
-    for (const auto& [colour, n] : counts) {
-        if (n > most) {
-            best = colour;
-            most = n;
-        }
-    }
-    return best;
-}
-
 double fontPixels(const QWidget* widget, double ratio)
 {
     return QFontInfo(widget->font()).pixelSize() * ratio;
@@ -179,7 +117,7 @@ std::vector<Drawn> measureEveryForm()
             const bool covered = std::any_of(above.begin(), above.end(), [&](const QRect& r) { return r.intersects(box); });
             const bool measurable = text != back && !covered && standsOnOneLine(label, label->caption());
             all.push_back({formName, label->objectName(), box, fontPixels(label, ratio),
-                           measurable ? inkBounds(image, box, text, back).size() : QSize(), dominantIn(image, box)});
+                           measurable ? inkNearerText(image, box, text, back).bounds.size() : QSize(), commonestColour(image, box)});
         }
         for (FormButton* button : window->buttons()) {
             const CommandButton& d = button->description();
@@ -195,7 +133,7 @@ std::vector<Drawn> measureEveryForm()
             const bool measurable = standsOnOneLine(button, toQString(d.caption)) && (box & image.rect()) == box
                 && !button->hasFocus();
             all.push_back({formName, button->objectName(), box, fontPixels(button, ratio),
-                           measurable ? inkBounds(image, box.adjusted(inset, inset, -inset, -inset), text, face).size()
+                           measurable ? inkNearerText(image, box.adjusted(inset, inset, -inset, -inset), text, face).bounds.size()
                                       : QSize(),
                            0});
         }
@@ -489,7 +427,7 @@ QStringList checkCaptions(bool mingInstalled, std::set<QString>& faces, int& che
                                       .arg(weight);
                 }
             }
-            if (inkIn(image, box, text, back, skip) == 0)
+            if (inkNearerText(image, box, text, back, skip).empty())
                 faults << QStringLiteral("%1: no text drawn").arg(where);
         };
         for (LabelWidget* label : window->labels()) {

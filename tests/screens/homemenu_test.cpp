@@ -1,4 +1,5 @@
 // The home menu as a user sees it.
+#include "support/pixels.h"
 #include "support/program.h"
 
 #include <gtest/gtest.h>
@@ -42,12 +43,7 @@ TEST(HomeMenu, GrabShowsTheTitleBandCyanFacesAndTheBareForm)
 
     // The title band is black with white text in it.
     EXPECT_EQ(QColor(image.pixel(3, 3)), QColor(0, 0, 0));
-    int white = 0;
-    for (int y = 0; y < 56; ++y) {
-        for (int x = 0; x < 313; ++x)
-            white += QColor(image.pixel(x, y)) == QColor(255, 255, 255);
-    }
-    EXPECT_GT(white, 200);
+    EXPECT_GT(pixelsNear(image, QRect(0, 0, 313, 56), QColor(255, 255, 255)).count, 200);
     // Command0 covers the band's bottom pixel row.
     EXPECT_NE(QColor(image.pixel(3, 56)), QColor(0, 0, 0));
 

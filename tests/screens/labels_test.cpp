@@ -1,5 +1,6 @@
 // The label painter on small made-up labels: line breaks, wrapping,
 // centring with leading ideographic spaces, and clipping at the box.
+#include "support/pixels.h"
 #include "support/program.h"
 
 #include "screens/units.h"
@@ -76,52 +77,56 @@ bool isInk(QRgb pixel)
 std::set<int> linesWithInk(const Drawn& drawn)
 {
     std::set<int> lines;
-    for (int y = drawn.box.top(); y <= drawn.box.bottom(); ++y) {
-        for (int x = drawn.box.left(); x <= drawn.box.right(); ++x) {
-            if (isInk(drawn.image.pixel(x, y)))
-                lines.insert((y - drawn.box.top()) / drawn.lineSpacing);
-        }
+    for (int top = drawn.box.top(), line = 0; top <= drawn.box.bottom(); top += drawn.lineSpacing, ++line) {
+        const QRect band(drawn.box.left(), top, drawn.box.width(), drawn.lineSpacing);
+        if (!scan(drawn.image, band & drawn.box, isInk).empty())
+            lines.insert(line);
     }
     return lines;
 }
 
 int leftmostInk(const Drawn& drawn)
 {
-    for (int x = drawn.box.left(); x <= drawn.box.right(); ++x) {
-        for (int y = drawn.box.top(); y < drawn.box.top() + drawn.lineSpacing; ++y) {
-            if (isInk(drawn.image.pixel(x, y)))
-                return x - drawn.box.left();
-        }
-    }
-    return -1;
+    const QRect firstLine(drawn.box.left(), drawn.box.top(), drawn.box.width(), drawn.lineSpacing);
+    const Ink ink = scan(drawn.image, firstLine, isInk);
+    return ink.empty() ? -1 : ink.left() - drawn.box.left();
 }
 
 }  // namespace
 
-TEST(LabelPainter, CutsLinesAtBreaksAndWrapsAtTheBoxWidth)
+struct LineCase {
+    const char* name;
+    std::string_view caption;
+    int widthChars;
+    std::set<int> lines;
+};
+
+void PrintTo(const LineCase& c, std::ostream* out)
 {
-    struct Case {
-        const char* what;
-        std::string_view caption;
-        int widthChars;
-        std::set<int> lines;
-    };
-    const Case cases[] = {
-        {"fits on one line", "一二三", 3, {0}},
-        {"wraps between Chinese characters", "一二三四五", 3, {0, 1}},
-        {"wraps twice", "一二三四五六七", 3, {0, 1, 2}},
-        {"CR LF breaks the line", "一\r\n二", 3, {0, 1}},
-        {"a lone CR breaks the line", "一\r二", 3, {0, 1}},
-        {"two breaks in a row leave an empty line", "一\r\n\r\n二", 3, {0, 2}},
-        {"a trailing break adds nothing", "一\r\n", 3, {0}},
-        {"a trailing CR LF and lone CR add nothing", "一 \r\n\r", 3, {0}},
-        {"wraps at a space", "ab cd", 1, {0, 1}},
-    };
-    for (const Case& c : cases) {
-        const Drawn drawn = drawLabel(c.caption, c.widthChars * charTwips(), 4 * 330, false);
-        EXPECT_EQ(linesWithInk(drawn), c.lines) << c.what;
-    }
+    *out << c.name;
 }
+
+class LabelLines : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LabelLines, CutAtBreaksAndWrappedAtTheBoxWidth)
+{
+    const LineCase& c = GetParam();
+    const Drawn drawn = drawLabel(c.caption, c.widthChars * charTwips(), 4 * 330, false);
+    EXPECT_EQ(linesWithInk(drawn), c.lines) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LabelPainter, LabelLines,
+    ::testing::Values(LineCase{"FitsOnOneLine", "一二三", 3, {0}},
+                      LineCase{"WrapsBetweenChineseCharacters", "一二三四五", 3, {0, 1}},
+                      LineCase{"WrapsTwice", "一二三四五六七", 3, {0, 1, 2}},
+                      LineCase{"CrLfBreaksTheLine", "一\r\n二", 3, {0, 1}},
+                      LineCase{"ALoneCrBreaksTheLine", "一\r二", 3, {0, 1}},
+                      LineCase{"TwoBreaksInARowLeaveAnEmptyLine", "一\r\n\r\n二", 3, {0, 2}},
+                      LineCase{"ATrailingBreakAddsNothing", "一\r\n", 3, {0}},
+                      LineCase{"ATrailingCrLfAndLoneCrAddNothing", "一 \r\n\r", 3, {0}},
+                      LineCase{"WrapsAtASpace", "ab cd", 1, {0, 1}}),
+    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 TEST(LabelPainter, CentresEachLineCountingItsLeadingIdeographicSpaces)
 {
@@ -184,11 +189,14 @@ TEST(LabelPainter, TakesNoFocusAndLetsTheMouseThrough)
     EXPECT_EQ(button->text(QAccessible::Name), "心理測驗");
 }
 
-TEST(LabelPainter, SystemColoursFollowTheUsersSchemeAtEveryPaintAtAnySize)
+// Both a small caption and one large enough that the label keeps a picture
+// of itself must show a changed button-face colour.
+class LabelSize : public ::testing::TestWithParam<double> {};
+
+TEST_P(LabelSize, SystemColoursFollowTheUsersSchemeAtEveryPaint)
 {
-    // Both a small caption and one large enough that the label keeps a
-    // picture of itself must show a changed button-face colour.
-    for (double points : {12.0, 54.75}) {
+    {
+        const double points = GetParam();
         const std::array<Label, 1> labels{{{.name = "Label1", .caption = "你", .rect = {0, 0, 1500, 1200},
                                             .tabIndex = 0, .font = mingBold(points)}}};
         const Form form{.name = "Fixture", .caption = "標籤", .client = {0, 0, 1500, 1500}, .labels = labels};
@@ -203,3 +211,8 @@ TEST(LabelPainter, SystemColoursFollowTheUsersSchemeAtEveryPaintAtAnySize)
         EXPECT_EQ(QColor(grabClient(&window).pixel(98, 78)), QColor(10, 200, 30)) << points;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(LabelPainter, LabelSize, ::testing::Values(12.0, 54.75),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                             return info.param < 20 ? std::string("Small12Points") : std::string("Large54Points");
+                         });

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 using namespace vellimor;
 using namespace vellimor::test;
 
@@ -98,20 +100,37 @@ TEST(Keyboard, TabOnAFormWithOneButtonKeepsTheFocus)
     EXPECT_EQ(program.focused(), "Command1");
 }
 
-TEST(Keyboard, EnterAndSpacePressOnlyTheFocusedButtonAndEscDoesNothing)
+struct KeyCase {
+    const char* name;
+    Qt::Key key;
+    const char* expected;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* out)
 {
-    struct Case {
-        Qt::Key key;
-        QString expected;
-    };
-    const Case cases[] = {{Qt::Key_Return, "FixB"}, {Qt::Key_Enter, "FixB"}, {Qt::Key_Space, "FixB"},
-                          {Qt::Key_Escape, "Form00"}};
-    for (const Case& c : cases) {
-        Program program(fixture::catalogue());
-        ASSERT_EQ(program.focused(), "Command1");
-        program.key(c.key);
-        EXPECT_EQ(program.visibleName(), c.expected) << "key " << c.key;
-    }
+    *out << c.name;
+}
+
+class KeyOnTheFirstButton : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyOnTheFirstButton, PressesItOrNothing)
+{
+    const KeyCase& c = GetParam();
+    Program program(fixture::catalogue());
+    ASSERT_EQ(program.focused(), "Command1");
+    program.key(c.key);
+    EXPECT_EQ(program.visibleName(), c.expected) << "key " << c.key;
+}
+
+INSTANTIATE_TEST_SUITE_P(Keyboard, KeyOnTheFirstButton,
+                         ::testing::Values(KeyCase{"Return", Qt::Key_Return, "FixB"},
+                                           KeyCase{"KeypadEnter", Qt::Key_Enter, "FixB"},
+                                           KeyCase{"Space", Qt::Key_Space, "FixB"},
+                                           KeyCase{"EscDoesNothing", Qt::Key_Escape, "Form00"}),
+                         [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+TEST(Keyboard, EnterPressesOnlyTheFocusedButton)
+{
     // Enter on the second button in the cycle presses that one, not the first.
     Program program(fixture::catalogue());
     program.key(Qt::Key_Tab);
@@ -189,15 +208,34 @@ VELLIMOR_SCENARIO("home-menu-leave", [] {
     return runInEventLoop([&] { program.click("Command2"); });  // 離開
 });
 
-TEST(End, EveryWayToEndExitsWithStatusZero)
+class WayToEnd : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WayToEnd, ExitsWithStatusZero)
 {
-    for (const char* name : {"end-route-with-hidden-forms", "close-the-only-form",
-                             "close-the-visible-form-with-hidden-forms", "home-menu-leave"}) {
+    {
+        const char* name = GetParam();
         const ChildExit child = runScenario(name);
         EXPECT_FALSE(child.crashed) << name << ": " << child.output.toStdString();
         EXPECT_EQ(child.status, 0) << name << ": " << child.output.toStdString();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(End, WayToEnd,
+                         ::testing::Values("end-route-with-hidden-forms", "close-the-only-form",
+                                           "close-the-visible-form-with-hidden-forms", "home-menu-leave"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name;
+                             bool upper = true;
+                             for (const char* c = info.param; *c; ++c) {
+                                 if (*c == '-') {
+                                     upper = true;
+                                     continue;
+                                 }
+                                 name += upper ? char(std::toupper(static_cast<unsigned char>(*c))) : *c;
+                                 upper = false;
+                             }
+                             return name;
+                         });
 
 TEST(End, AnEndRouteLeavesNoWindowOnScreen)
 {
@@ -211,20 +249,25 @@ TEST(End, AnEndRouteLeavesNoWindowOnScreen)
 // When the toolkit cannot start, the program says why in a line or two
 // (the toolkit's own reason, and the xvfb-run hint only when no display
 // could be reached) and exits with status 1.
-TEST(StartUp, WhenTheToolkitCannotStartTheProgramSaysWhyAndExitsWithOne)
+struct ToolkitFailure {
+    const char* name;
+    const char* what;
+    QStringList environment;
+    const char* reason;  // what the output must name
+    bool displayHint;
+};
+
+void PrintTo(const ToolkitFailure& c, std::ostream* out)
 {
-    struct Case {
-        const char* what;
-        QStringList environment;
-        const char* reason;  // what the output must name
-        bool displayHint;
-    };
-    const Case cases[] = {
-        {"no display at all", {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}, "display", true},
-        {"a display that cannot be reached", {"QT_QPA_PLATFORM", "DISPLAY=:97", "WAYLAND_DISPLAY"}, ":97", true},
-        {"a platform that does not exist", {"QT_QPA_PLATFORM=nosuchplatform"}, "nosuchplatform", false},
-    };
-    for (const Case& c : cases) {
+    *out << c.what;
+}
+
+class WhenTheToolkitCannotStart : public ::testing::TestWithParam<ToolkitFailure> {};
+
+TEST_P(WhenTheToolkitCannotStart, TheProgramSaysWhyAndExitsWithOne)
+{
+    {
+        const ToolkitFailure& c = GetParam();
         const ChildExit child = runProgram(c.environment);
         EXPECT_FALSE(child.crashed) << c.what;
         EXPECT_EQ(child.status, 1) << c.what;
@@ -239,6 +282,16 @@ TEST(StartUp, WhenTheToolkitCannotStartTheProgramSaysWhyAndExitsWithOne)
 
 // The toolkit's own standard options reach it: the program reads none of
 // its own, and does not refuse a platform chosen on the command line.
+INSTANTIATE_TEST_SUITE_P(
+    StartUp, WhenTheToolkitCannotStart,
+    ::testing::Values(ToolkitFailure{"NoDisplayAtAll", "no display at all",
+                                     {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}, "display", true},
+                      ToolkitFailure{"ADisplayThatCannotBeReached", "a display that cannot be reached",
+                                     {"QT_QPA_PLATFORM", "DISPLAY=:97", "WAYLAND_DISPLAY"}, ":97", true},
+                      ToolkitFailure{"APlatformThatDoesNotExist", "a platform that does not exist",
+                                     {"QT_QPA_PLATFORM=nosuchplatform"}, "nosuchplatform", false}),
+    [](const ::testing::TestParamInfo<ToolkitFailure>& info) { return std::string(info.param.name); });
+
 TEST(StartUp, TheToolkitsPlatformOptionWorksWithoutADisplay)
 {
     const ChildExit child = runProgramWithArguments({"-platform", "offscreen"},
@@ -249,9 +302,12 @@ TEST(StartUp, TheToolkitsPlatformOptionWorksWithoutADisplay)
 
 // A screen the program cannot place a window on gives one clear line and
 // status 1, never a silent process or a crash.
-TEST(StartUp, AnUnusableScaleFactorIsReportedAndExitsWithOne)
+class UnusableScaleFactor : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(UnusableScaleFactor, IsReportedAndExitsWithOne)
 {
-    for (const char* factor : {"0", "-1", "nan"}) {
+    {
+        const char* factor = GetParam();
         const ChildExit child = runProgram({"QT_QPA_PLATFORM=offscreen", QStringLiteral("QT_SCALE_FACTOR=%1").arg(factor)}, 5000);
         EXPECT_FALSE(child.crashed) << factor << ": " << child.output.toStdString();
         EXPECT_FALSE(child.timedOut) << factor;
@@ -259,3 +315,9 @@ TEST(StartUp, AnUnusableScaleFactorIsReportedAndExitsWithOne)
         EXPECT_TRUE(child.output.contains("vellimor: cannot show a window")) << factor << ": " << child.output.toStdString();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(StartUp, UnusableScaleFactor, ::testing::Values("0", "-1", "nan"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             const std::string factor = info.param;
+                             return factor == "0" ? std::string("Zero") : factor == "-1" ? std::string("MinusOne") : std::string("NotANumber");
+                         });

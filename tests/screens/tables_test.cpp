@@ -1,8 +1,7 @@
 // Checks on the description tables that catch transcription faults: names,
 // captions, tab indexes, rectangles, encodings and route bindings.
-#include "support/program.h"
-
 #include "support/formnames.h"
+#include "support/program.h"
 
 #include <gtest/gtest.h>
 
@@ -47,9 +46,13 @@ TEST(Tables, EveryFormOfTheProgramIsDescribedOnceUnderItsNameAndCaption)
         EXPECT_TRUE(seen.count(str(entry.name))) << "no description yet: " << entry.name;
 }
 
-TEST(Tables, ControlsHaveUniqueNamesGaplessTabIndexesAndWholePixelRectangles)
+class DescribedForm : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(DescribedForm, ControlsHaveUniqueNamesGaplessTabIndexesAndWholePixelRectangles)
 {
-    for (const Form* form : programCatalogue().forms()) {
+    {
+        const Form* form = programCatalogue().form(GetParam());
+        ASSERT_NE(form, nullptr) << "no description of " << GetParam();
         const std::string where = str(form->name);
         std::set<std::string> names;
         std::vector<int> tabIndexes;
@@ -87,6 +90,17 @@ TEST(Tables, ControlsHaveUniqueNamesGaplessTabIndexesAndWholePixelRectangles)
         EXPECT_TRUE(isBig5(form->caption)) << where;
     }
 }
+
+std::vector<std::string> everyForm()
+{
+    std::vector<std::string> names;
+    for (const FormName& entry : formNames())
+        names.emplace_back(entry.name);
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, DescribedForm, ::testing::ValuesIn(everyForm()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 TEST(Tables, EveryRouteIsBoundToAButtonAndLeadsToADescribedForm)
 {

@@ -2,8 +2,6 @@
 // sentences, years, punctuation, ending) and their characters.
 #include "support/program.h"
 
-#include "starsigns/starsigns.h"
-
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -60,12 +58,20 @@ QString forecastShown(Program& program, const char* page)
     return label ? label->caption() : QString();
 }
 
+void PrintTo(const ForecastShape& row, std::ostream* out)
+{
+    *out << row.page;
+}
+
+class ForecastText : public ::testing::TestWithParam<ForecastShape> {};
+
 }  // namespace
 
-TEST(ForecastTexts, EachMeetsItsPagesShape)
+TEST_P(ForecastText, MeetsItsPagesShape)
 {
     Program program;
-    for (const ForecastShape& row : shapes()) {
+    {
+        const ForecastShape& row = GetParam();
         SCOPED_TRACE(row.page);
         const QString text = forecastShown(program, row.page);
         ASSERT_FALSE(text.isEmpty());
@@ -115,10 +121,11 @@ TEST(ForecastTexts, EachMeetsItsPagesShape)
     }
 }
 
-TEST(ForecastTexts, EachSpeaksOfItsOwnSignAndOfNoOther)
+TEST_P(ForecastText, SpeaksOfItsOwnSignAndOfNoOther)
 {
     Program program;
-    for (const ForecastShape& row : shapes()) {
+    {
+        const ForecastShape& row = GetParam();
         SCOPED_TRACE(row.page);
         const QString text = forecastShown(program, row.page);
         for (const ForecastShape& other : shapes()) {
@@ -128,11 +135,16 @@ TEST(ForecastTexts, EachSpeaksOfItsOwnSignAndOfNoOther)
     }
 }
 
-TEST(StarSignTexts, EveryCaptionWindowTitleAndTextIsInBig5)
+INSTANTIATE_TEST_SUITE_P(Signs, ForecastText, ::testing::ValuesIn(shapes()),
+                         [](const ::testing::TestParamInfo<ForecastShape>& info) { return std::string(info.param.page); });
+
+class StarSignForm : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(StarSignForm, EveryCaptionWindowTitleAndTextIsInBig5)
 {
     Program program;
-    for (const Form& form : starsigns::subsystem().forms) {
-        FormWindow* window = program.table().instance(form.name);
+    {
+        FormWindow* window = program.table().instance(GetParam());
         ASSERT_NE(window, nullptr);
         SCOPED_TRACE(window->objectName().toStdString());
         QStringList shown{window->windowTitle()};
@@ -146,3 +158,9 @@ TEST(StarSignTexts, EveryCaptionWindowTitleAndTextIsInBig5)
         }
     }
 }
+
+// The chooser and the twelve pages.
+INSTANTIATE_TEST_SUITE_P(Signs, StarSignForm,
+                         ::testing::Values("Form66", "form100", "form101", "form102", "form103", "form104", "form105",
+                                           "form106", "form107", "form108", "form109", "form110", "form111"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });

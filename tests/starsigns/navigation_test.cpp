@@ -49,11 +49,20 @@ QString focusedCaption(const Program& program)
     return button ? button->text() : QString();
 }
 
+void PrintTo(const ChooserButton& row, std::ostream* out)
+{
+    *out << row.button << " " << row.page;
+}
+
+class ConfirmKey : public ::testing::TestWithParam<Qt::Key> {};
+class SignChooserButton : public ::testing::TestWithParam<ChooserButton> {};
+
 }  // namespace
 
-TEST(SignChooser, KeyboardAloneOpensTheChooserOnAriesAndItsPage)
+TEST_P(ConfirmKey, AloneOpensTheChooserOnAriesAndItsPage)
 {
-    for (const Qt::Key press : {Qt::Key_Return, Qt::Key_Space}) {
+    {
+        const Qt::Key press = GetParam();
         SCOPED_TRACE(press == Qt::Key_Return ? "Enter" : "Space");
         Program program;
         // The home menu's tab order reaches "星座運勢" last.
@@ -88,6 +97,11 @@ TEST(SignChooser, KeyboardAloneOpensTheChooserOnAriesAndItsPage)
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(SignChooser, ConfirmKey, ::testing::Values(Qt::Key_Return, Qt::Key_Space),
+                         [](const ::testing::TestParamInfo<Qt::Key>& info) {
+                             return info.param == Qt::Key_Space ? std::string("Space") : std::string("Enter");
+                         });
+
 TEST(SignChooser, TabVisitsTheTwelveSignsRowByRowAndWraps)
 {
     Program program;
@@ -111,11 +125,12 @@ TEST(SignChooser, TabVisitsTheTwelveSignsRowByRowAndWraps)
     EXPECT_EQ(program.visibleName(), "Form66") << "Tab presses nothing";
 }
 
-TEST(SignChooser, EachButtonShowsItsOwnSignsPageFirstThenHidesTheChooser)
+TEST_P(SignChooserButton, ShowsItsOwnSignsPageFirstThenHidesTheChooser)
 {
     Program program;
     ShowHideLog log(program);
-    for (const ChooserButton& row : chooserButtons()) {
+    {
+        const ChooserButton& row = GetParam();
         SCOPED_TRACE(row.sign);
         log.clear();
         program.click("Command1");
@@ -145,6 +160,11 @@ TEST(SignChooser, EachButtonShowsItsOwnSignsPageFirstThenHidesTheChooser)
         EXPECT_EQ(log.events, (QStringList{QStringLiteral("hide ") + row.page, "show Form00"}));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Signs, SignChooserButton, ::testing::ValuesIn(chooserButtons()),
+                         [](const ::testing::TestParamInfo<ChooserButton>& info) {
+                             return std::string(info.param.button) + "_" + info.param.page;
+                         });
 
 TEST(SignChooser, ComesBackWhereItWasWithTheFocusOnTheSignChosenLast)
 {

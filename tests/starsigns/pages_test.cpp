@@ -2,6 +2,7 @@
 // group, every control cut 15 twips short at the right and the back-home
 // button 30 twips short at the bottom, and the ground that an enlarged
 // window shows.
+#include "support/pixels.h"
 #include "support/program.h"
 
 #include <QApplication>
@@ -59,41 +60,16 @@ const QRect kNameBand(0, 0, 312, 64);
 const QRect kForecastBand(0, 74, 312, 140);
 constexpr int kButtonMiddle = 228;
 
-QRgb commonest(const QImage& image, const QRect& area)
+long pixelsOf(const QImage& image, const QRect& area, const QColor& colour)
 {
-    std::map<QRgb, int> counts;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x)
-            ++counts[image.pixel(x, y)];
-    }
-    return std::max_element(counts.begin(), counts.end(),
-                            [](const auto& a, const auto& b) { return a.second < b.second; })
-        ->first;
-}
-
-int pixelsOf(const QImage& image, const QRect& area, const QColor& colour)
-{
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x)
-            count += image.pixelColor(x, y) == colour ? 1 : 0;
-    }
-    return count;
+    return pixelsNear(image, area, colour).count;
 }
 
 // The horizontal extent of the pixels close to the text colour.
 std::pair<int, int> inkColumns(const QImage& image, const QRect& area, const QColor& ink)
 {
-    int left = image.width(), right = -1;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (near(image.pixelColor(x, y), ink, 40)) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
-        }
-    }
-    return {left, right};
+    const Ink near40 = pixelsNear(image, area, ink, 40);
+    return {near40.left(), near40.right()};
 }
 
 FormWindow* openPage(Program& program, const PageLook& row)
@@ -103,12 +79,20 @@ FormWindow* openPage(Program& program, const PageLook& row)
     return program.visible();
 }
 
+void PrintTo(const PageLook& row, std::ostream* out)
+{
+    *out << row.page;
+}
+
+class SignPage : public ::testing::TestWithParam<PageLook> {};
+
 }  // namespace
 
-TEST(SignPages, BothLabelsShowTheElementGroupsColoursAndEveryControlIsCutAtTheRight)
+TEST_P(SignPage, BothLabelsShowTheElementGroupsColoursAndEveryControlIsCutAtTheRight)
 {
     Program program;
-    for (const PageLook& row : pageLooks()) {
+    {
+        const PageLook& row = GetParam();
         SCOPED_TRACE(row.page);
         FormWindow* page = openPage(program, row);
         ASSERT_NE(page, nullptr);
@@ -116,7 +100,7 @@ TEST(SignPages, BothLabelsShowTheElementGroupsColoursAndEveryControlIsCutAtTheRi
         ASSERT_EQ(shown.size(), QSize(312, 239));
 
         for (const QRect& band : {kNameBand, kForecastBand}) {
-            EXPECT_EQ(QColor(commonest(shown, band)), row.back);
+            EXPECT_EQ(QColor(commonestColour(shown, band)), row.back);
             EXPECT_GT(pixelsOf(shown, band, row.fore), 500) << "text in the group's colour";
         }
         // The sign name stands in the middle, in large type.
@@ -149,10 +133,11 @@ TEST(SignPages, BothLabelsShowTheElementGroupsColoursAndEveryControlIsCutAtTheRi
     }
 }
 
-TEST(SignPages, AnEnlargedWindowShowsTheFormsGroundRightOfAndBelowTheControls)
+TEST_P(SignPage, AnEnlargedWindowShowsTheFormsGroundRightOfAndBelowTheControls)
 {
     Program program;
-    for (const PageLook& row : pageLooks()) {
+    {
+        const PageLook& row = GetParam();
         SCOPED_TRACE(row.page);
         FormWindow* page = openPage(program, row);
         ASSERT_NE(page, nullptr);
@@ -169,11 +154,12 @@ TEST(SignPages, AnEnlargedWindowShowsTheFormsGroundRightOfAndBelowTheControls)
     }
 }
 
-TEST(SignPages, NamesInLargeBoldTypeForecastsInSmallBoldTypeButtonsInTheUserInterfaceFont)
+TEST_P(SignPage, NameInLargeBoldTypeForecastInSmallBoldTypeButtonInTheUserInterfaceFont)
 {
     Program program;
     const QFont userInterface = QApplication::font("QPushButton");
-    for (const PageLook& row : pageLooks()) {
+    {
+        const PageLook& row = GetParam();
         SCOPED_TRACE(row.page);
         FormWindow* page = openPage(program, row);
         ASSERT_NE(page, nullptr);
@@ -190,6 +176,15 @@ TEST(SignPages, NamesInLargeBoldTypeForecastsInSmallBoldTypeButtonsInTheUserInte
         EXPECT_EQ(backHome.weight(), QFont::Normal);
         program.click("Command1");
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signs, SignPage, ::testing::ValuesIn(pageLooks()),
+                         [](const ::testing::TestParamInfo<PageLook>& info) { return std::string(info.param.page); });
+
+TEST(SignChooser, ButtonsInTheUserInterfaceFont)
+{
+    Program program;
+    const QFont userInterface = QApplication::font("QPushButton");
     program.click("Command1");
     for (FormButton* button : program.visible()->buttons()) {
         EXPECT_EQ(button->font(), userInterface) << button->text().toStdString();
@@ -212,16 +207,10 @@ TEST(SignChooser, TheGridCoversTheClientAreaAndNeighboursShareOneEdge)
     const QRgb edge = grid.pixel(0, 36);
     ASSERT_NE(edge, grid.pixel(2, 36));
     const auto edgesAcross = [&](int y, int from, int to) {
-        int count = 0;
-        for (int x = from; x <= to; ++x)
-            count += grid.pixel(x, y) == edge ? 1 : 0;
-        return count;
+        return pixelsNear(grid, QRect(QPoint(from, y), QPoint(to, y)), QColor(edge)).count;
     };
     const auto edgesDown = [&](int x, int from, int to) {
-        int count = 0;
-        for (int y = from; y <= to; ++y)
-            count += grid.pixel(x, y) == edge ? 1 : 0;
-        return count;
+        return pixelsNear(grid, QRect(QPoint(x, from), QPoint(x, to)), QColor(edge)).count;
     };
     for (const int row : {12, 36, 60, 84}) {
         SCOPED_TRACE(row);

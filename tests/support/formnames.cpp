@@ -1,12 +1,11 @@
-#include "formnames.h"
+#include "support/formnames.h"
 
+#include <algorithm>
 #include <array>
 
-namespace vellimor {
+namespace vellimor::test {
 namespace {
 
-// All eighty forms of the program with their window captions, in the order
-// of the subsystems. The case of the first letter is part of the name.
 constexpr std::array<FormName, 80> kFormNames{{
     {"Form00", "首頁"},
     {"Form0", "心理測驗"},
@@ -99,11 +98,9 @@ std::span<const FormName> formNames()
 
 const FormName* findFormName(std::string_view name)
 {
-    for (const FormName& entry : kFormNames) {
-        if (entry.name == name)
-            return &entry;
-    }
-    return nullptr;
+    const auto it = std::find_if(kFormNames.begin(), kFormNames.end(),
+                                 [&](const FormName& entry) { return entry.name == name; });
+    return it == kFormNames.end() ? nullptr : &*it;
 }
 
-}  // namespace vellimor
+}  // namespace vellimor::test

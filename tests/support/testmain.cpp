@@ -99,8 +99,13 @@ int main(int argc, char** argv)
         argv[1] = argv[0];
         return vellimor::runProgram(argc - 1, argv + 1, vellimor::programCatalogue());
     }
+    // The tests' own surroundings, whatever the shell's: the offscreen
+    // platform unless one is asked for, no platform theme, a UTF-8 locale.
+    // Child scenarios inherit them.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORMTHEME", "");
+    qputenv("LC_ALL", "C.UTF-8");
     // The offscreen platform has no stacking order and says so each time a
     // window is raised; the tests choose it on purpose.
     static const QtMessageHandler toolkitHandler = qInstallMessageHandler(nullptr);

@@ -59,6 +59,14 @@ void keyToChooser(Program& program)
     ASSERT_EQ(program.visibleName(), "Form65");
 }
 
+// One button of the chooser, by its place in the zodiac's order.
+class AnimalChooserButton : public ::testing::TestWithParam<std::size_t> {
+protected:
+    const ChooserButton& row() const { return kChooser[GetParam()]; }
+};
+
+class ConfirmKey : public ::testing::TestWithParam<Qt::Key> {};
+
 }  // namespace
 
 TEST(AnimalChooser, OpensFromTheHomeMenuWithTheRatFocused)
@@ -77,9 +85,10 @@ TEST(AnimalChooser, OpensFromTheHomeMenuWithTheRatFocused)
     EXPECT_EQ(focusedCaption(program), "鼠");
 }
 
-TEST(AnimalChooser, EnterOrSpaceOnTheFirstShowOpensTheRatsPage)
+TEST_P(ConfirmKey, OnTheChoosersFirstShowOpensTheRatsPage)
 {
-    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+    {
+        const Qt::Key key = GetParam();
         SCOPED_TRACE(QKeySequence(key).toString().toStdString());
         Program program;
         keyToChooser(program);
@@ -90,6 +99,13 @@ TEST(AnimalChooser, EnterOrSpaceOnTheFirstShowOpensTheRatsPage)
         EXPECT_EQ(program.visible()->windowTitle(), "鼠");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(AnimalChooser, ConfirmKey, ::testing::Values(Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space),
+                         [](const ::testing::TestParamInfo<Qt::Key>& info) {
+                             return info.param == Qt::Key_Space ? std::string("Space")
+                                 : info.param == Qt::Key_Enter  ? std::string("KeypadEnter")
+                                                                : std::string("Return");
+                         });
 
 TEST(AnimalChooser, TabGoesThroughTheTwelveInTheZodiacsOrderAndRoundAgain)
 {
@@ -111,9 +127,10 @@ TEST(AnimalChooser, TabGoesThroughTheTwelveInTheZodiacsOrderAndRoundAgain)
     EXPECT_EQ(program.visibleName(), "Form65");
 }
 
-TEST(AnimalChooser, EachButtonByKeyboardOpensItsAnimalsPage)
+TEST_P(AnimalChooserButton, ByKeyboardOpensItsAnimalsPage)
 {
-    for (std::size_t k = 0; k < kChooser.size(); ++k) {
+    {
+        const std::size_t k = GetParam();
         const ChooserButton& row = kChooser[k];
         SCOPED_TRACE(row.page);
         Program program;
@@ -133,9 +150,10 @@ TEST(AnimalChooser, EachButtonByKeyboardOpensItsAnimalsPage)
     }
 }
 
-TEST(AnimalChooser, ShowsThePageBeforeItHidesAndThePageHidesBeforeHomeShows)
+TEST_P(AnimalChooserButton, ShowsThePageBeforeItHidesAndThePageHidesBeforeHomeShows)
 {
-    for (const ChooserButton& row : kChooser) {
+    {
+        const ChooserButton& row = this->row();
         SCOPED_TRACE(row.page);
         Program program;
         program.click("Command3");
@@ -151,9 +169,10 @@ TEST(AnimalChooser, ShowsThePageBeforeItHidesAndThePageHidesBeforeHomeShows)
     }
 }
 
-TEST(AnimalPage, OnlyButtonKeepsTheFocusAndEnterGoesHome)
+TEST_P(AnimalChooserButton, ItsPagesOnlyButtonKeepsTheFocusAndEnterGoesHome)
 {
-    for (const ChooserButton& row : kChooser) {
+    {
+        const ChooserButton& row = this->row();
         SCOPED_TRACE(row.page);
         Program program;
         program.clickPath({"Command3", row.button});
@@ -171,6 +190,11 @@ TEST(AnimalPage, OnlyButtonKeepsTheFocusAndEnterGoesHome)
         EXPECT_EQ(program.visibleForms(), QStringList{"Form00"});
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Animals, AnimalChooserButton, ::testing::Range(std::size_t(0), kChooser.size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return std::string(kChooser[info.param].button) + "_" + kChooser[info.param].page;
+                         });
 
 TEST(AnimalChooser, ComesBackWithTheLastPressedButtonFocusedAndReopensTheSamePage)
 {

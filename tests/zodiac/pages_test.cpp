@@ -1,5 +1,6 @@
 // The twelve animal pages as the user sees them: captions, ratings, fonts and
 // a grab of the client area (the picture's pixels are not looked at here).
+#include "support/pixels.h"
 #include "support/program.h"
 
 #include <QApplication>
@@ -58,49 +59,14 @@ const QRect kLeftRating(1, 153, 158, 22);    // 0..160 x 152..177, the button fr
 const QRect kRightRating(162, 153, 150, 22);
 const QRect kText(104, 0, 208, 120);         // Label4, 104..313 x 0..121
 
-// True when a pixel lies at least halfway from the back colour to the text
-// colour: the body of a glyph, not its soft edge.
-bool isInk(const QColor& pixel, const QColor& back, const QColor& text)
-{
-    const double dr = text.red() - back.red(), dg = text.green() - back.green(), db = text.blue() - back.blue();
-    const double along = (pixel.red() - back.red()) * dr + (pixel.green() - back.green()) * dg
-        + (pixel.blue() - back.blue()) * db;
-    return along > 0.5 * (dr * dr + dg * dg + db * db);
-}
-
-struct Ink {
-    int count = 0;
-    int left = -1, right = -1, top = -1, bottom = -1;  // bounding box, inclusive
-    double centreX() const { return (left + right) / 2.0; }
-};
-
 Ink inkIn(const QImage& image, const QRect& area, const QColor& back, const QColor& text)
 {
-    Ink ink;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (!isInk(image.pixelColor(x, y), back, text))
-                continue;
-            if (ink.count++ == 0) {
-                ink.left = ink.right = x;
-                ink.top = ink.bottom = y;
-            }
-            ink.left = std::min(ink.left, x);
-            ink.right = std::max(ink.right, x);
-            ink.top = std::min(ink.top, y);
-            ink.bottom = std::max(ink.bottom, y);
-        }
-    }
-    return ink;
+    return inkHalfwayToText(image, area, back, text);
 }
 
-int countNear(const QImage& image, const QRect& area, const QColor& colour, int tolerance)
+long countNear(const QImage& image, const QRect& area, const QColor& colour, int tolerance)
 {
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            count += near(image.pixelColor(x, y), colour, tolerance) ? 1 : 0;
-    return count;
+    return pixelsNear(image, area, colour, tolerance).count;
 }
 
 // The ink of each of the five dots of a rating, the row's inked width cut
@@ -111,11 +77,11 @@ std::array<int, 5> dotInk(const QImage& image, const QRect& area, const QColor& 
     std::array<int, 5> cells{};
     if (row.count == 0)
         return cells;
-    const double width = (row.right - row.left + 1) / 5.0;
+    const double width = (row.right() - row.left() + 1) / 5.0;
     for (int i = 0; i < 5; ++i) {
-        const int left = row.left + int(std::lround(i * width));
-        const int right = row.left + int(std::lround((i + 1) * width)) - 1;
-        cells[std::size_t(i)] = inkIn(image, QRect(QPoint(left, area.top()), QPoint(right, area.bottom())), back, text).count;
+        const int left = row.left() + int(std::lround(i * width));
+        const int right = row.left() + int(std::lround((i + 1) * width)) - 1;
+        cells[std::size_t(i)] = int(inkIn(image, QRect(QPoint(left, area.top()), QPoint(right, area.bottom())), back, text).count);
     }
     return cells;
 }
@@ -128,11 +94,19 @@ FormWindow* openPage(Program& program, const PageRow& row)
     return program.visible();
 }
 
+void PrintTo(const PageRow& row, std::ostream* out)
+{
+    *out << row.page;
+}
+
+class AnimalPageRow : public ::testing::TestWithParam<PageRow> {};
+
 }  // namespace
 
-TEST(AnimalPage, ShowsItsAnimalTheTwoFortuneTitlesAndItsRatings)
+TEST_P(AnimalPageRow, ShowsItsAnimalTheTwoFortuneTitlesAndItsRatings)
 {
-    for (const PageRow& row : kPages) {
+    {
+        const PageRow& row = GetParam();
         SCOPED_TRACE(row.page);
         Program program;
         FormWindow* page = openPage(program, row);
@@ -172,7 +146,7 @@ TEST(AnimalPage, TextInTheUiFontAtRegularWeightTitlesAndRatingsInBoldMing)
     }
 }
 
-TEST(AnimalPageGrab, TitlesAndRatingsInTheirColumnsColours)
+TEST_P(AnimalPageRow, TitlesAndRatingsInTheirColumnsColours)
 {
     struct Probe {
         const char* where;
@@ -185,7 +159,8 @@ TEST(AnimalPageGrab, TitlesAndRatingsInTheirColumnsColours)
         {"left rating", kLeftRating, kLightPink, kRed, kOlive},
         {"right rating", kRightRating, kLightYellow, kOlive, kRed},
     }};
-    for (const PageRow& row : kPages) {
+    {
+        const PageRow& row = GetParam();
         SCOPED_TRACE(row.page);
         Program program;
         FormWindow* page = openPage(program, row);
@@ -206,9 +181,10 @@ TEST(AnimalPageGrab, TitlesAndRatingsInTheirColumnsColours)
     }
 }
 
-TEST(AnimalPageGrab, RatingRowShowsItsFilledDotsFirstThenEmptyOnes)
+TEST_P(AnimalPageRow, RatingRowShowsItsFilledDotsFirstThenEmptyOnes)
 {
-    for (const PageRow& row : kPages) {
+    {
+        const PageRow& row = GetParam();
         SCOPED_TRACE(row.page);
         Program program;
         FormWindow* page = openPage(program, row);
@@ -255,14 +231,14 @@ TEST(AnimalPageGrab, RightColumnIsCutAtTheClientEdgeWithItsCaptionsWhole)
         SCOPED_TRACE(what);
         const Ink ink = inkIn(image, area, kLightYellow, kOlive);
         ASSERT_GT(ink.count, 0);
-        EXPECT_GT(ink.left, 162);
-        EXPECT_LT(ink.right, 308);
+        EXPECT_GT(ink.left(), 162);
+        EXPECT_LT(ink.right(), 308);
         EXPECT_NEAR(ink.centreX(), 240.5, 2.5);
     }
     const Ink title = inkIn(image, kRightTitle, kLightYellow, kOlive);
     const Ink left = inkIn(image, kLeftTitle, kLightPink, kRed);
     // The two titles, three characters each in the same font, are as wide.
-    EXPECT_NEAR(title.right - title.left, left.right - left.left, 4);
+    EXPECT_NEAR(title.right() - title.left(), left.right() - left.left(), 4);
     EXPECT_NEAR(left.centreX(), 80.0, 2.5);
 
     // Enlarged, the window shows the hidden part and, past it, the form's
@@ -278,12 +254,13 @@ TEST(AnimalPageGrab, RightColumnIsCutAtTheClientEdgeWithItsCaptionsWhole)
     EXPECT_TRUE(near(wide.pixelColor(100, 220), kLightOrange, 2));
     const Ink wideTitle = inkIn(wide, kRightTitle.adjusted(0, 0, 10, 0), kLightYellow, kOlive);
     EXPECT_EQ(wideTitle.count, title.count);
-    EXPECT_EQ(wideTitle.left, title.left);
+    EXPECT_EQ(wideTitle.left(), title.left());
 }
 
-TEST(AnimalPageGrab, TextIsCutAtItsBoxsBottomEdge)
+TEST_P(AnimalPageRow, TextIsCutAtItsBoxsBottomEdge)
 {
-    for (const PageRow& row : kPages) {
+    {
+        const PageRow& row = GetParam();
         SCOPED_TRACE(row.page);
         Program program;
         FormWindow* page = openPage(program, row);
@@ -293,10 +270,13 @@ TEST(AnimalPageGrab, TextIsCutAtItsBoxsBottomEdge)
         ASSERT_GT(ink.count, 0);
         // The text starts at the box's top and its last line shown is cut
         // through at the bottom edge (row 120 is the box's last).
-        EXPECT_LE(ink.top, 6);
-        EXPECT_GE(ink.bottom, 119);
-        EXPECT_GE(ink.left, 104);
+        EXPECT_LE(ink.top(), 6);
+        EXPECT_GE(ink.bottom(), 119);
+        EXPECT_GE(ink.left(), 104);
         // Nothing of it shows below: the title row has no dark orange.
         EXPECT_EQ(countNear(image, QRect(0, 121, 312, 32), kDarkOrange, 40), 0);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Animals, AnimalPageRow, ::testing::ValuesIn(kPages),
+                         [](const ::testing::TestParamInfo<PageRow>& info) { return std::string(info.param.page); });

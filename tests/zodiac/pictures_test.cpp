@@ -282,8 +282,6 @@ std::string pageName(const ::testing::TestParamInfo<AnimalPicture>& info)
 
 TEST_P(AnimalPage, ShowsItsPictureUnscaledAtTheTopLeftWithTheBackColourBesideIt)
 {
-    if (!programCatalogue().form(GetParam().page))
-        GTEST_SKIP() << GetParam().page << " is not described yet";
     const QByteArray data = fileBytes(GetParam());
     ASSERT_EQ(data.size(), kFileSize);
 
@@ -303,8 +301,6 @@ TEST_P(AnimalPage, ShowsItsPictureUnscaledAtTheTopLeftWithTheBackColourBesideIt)
 
 TEST_P(AnimalPage, EnlargedKeepsOnePictureAtTheTopLeftAndFillsTheNewAreaWithTheBackColour)
 {
-    if (!programCatalogue().form(GetParam().page))
-        GTEST_SKIP() << GetParam().page << " is not described yet";
     const QByteArray data = fileBytes(GetParam());
     ASSERT_EQ(data.size(), kFileSize);
 

@@ -81,11 +81,19 @@ QString pageText(const TextRow& row)
     return label ? label->caption() : QString();
 }
 
+void PrintTo(const TextRow& row, std::ostream* out)
+{
+    *out << row.page;
+}
+
+class CareerLoveText : public ::testing::TestWithParam<TextRow> {};
+
 }  // namespace
 
-TEST(CareerLoveText, HasItsHeadingsLinesLengthsAndSpaces)
+TEST_P(CareerLoveText, HasItsHeadingsLinesLengthsAndSpaces)
 {
-    for (const TextRow& row : kTexts) {
+    {
+        const TextRow& row = GetParam();
         SCOPED_TRACE(row.page);
         const QString text = pageText(row);
         ASSERT_FALSE(text.isEmpty());
@@ -128,10 +136,11 @@ TEST(CareerLoveText, HasItsHeadingsLinesLengthsAndSpaces)
     }
 }
 
-TEST(CareerLoveText, SpeaksOfThisYearAndNamesNoYearMonthOrNumber)
+TEST_P(CareerLoveText, SpeaksOfThisYearAndNamesNoYearMonthOrNumber)
 {
     const QString numerals = QStringLiteral("0123456789０１２３４５６７８９〇零一二三四五六七八九十百千萬億兩半廿卅");
-    for (const TextRow& row : kTexts) {
+    {
+        const TextRow& row = GetParam();
         SCOPED_TRACE(row.page);
         const QString text = pageText(row);
         ASSERT_FALSE(text.isEmpty());
@@ -159,7 +168,10 @@ TEST(CareerLoveText, SpeaksOfThisYearAndNamesNoYearMonthOrNumber)
     }
 }
 
-TEST(CareerLoveText, TwelveDifferentTexts)
+INSTANTIATE_TEST_SUITE_P(Animals, CareerLoveText, ::testing::ValuesIn(kTexts),
+                         [](const ::testing::TestParamInfo<TextRow>& info) { return std::string(info.param.page); });
+
+TEST(CareerLoveTexts, TwelveDifferentTexts)
 {
     QStringList texts;
     for (const TextRow& row : kTexts) {
