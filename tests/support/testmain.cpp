@@ -89,8 +89,6 @@ int main(int argc, char** argv)
     // The program's own start-up, as its executable runs it.
     if (argc == 2 && std::string(argv[1]) == "--program")
         return vellimor::runProgram(1, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     vellimor::setUpApplication(app);
     if (argc == 3 && std::string(argv[1]) == "--scenario") {
