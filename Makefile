@@ -1,43 +1,74 @@
-# The two commands of the README:
-#   make run    set up, build and start the program
-#   make check  set up, build and run every test, headless: once in the
-#               normal build and once built with AddressSanitizer,
-#               LeakSanitizer and UndefinedBehaviorSanitizer
-# and, besides them:
-#   make bench  build and run the benchmarks
-BUILD ?= build
-ASAN_BUILD ?= build-asan
-BENCH_BUILD ?= build-bench
+# The commands of the README:
+#   make          set up and build the program, build/vellimor
+#   make run      set up, build the program and start it
+#   make check    set up, build and run every test, headless: once in the
+#                 normal build and once built with AddressSanitizer,
+#                 LeakSanitizer and UndefinedBehaviorSanitizer; then stage
+#                 an install and validate what it puts in place
+#   make install  install what `make` built: PREFIX (default /usr/local),
+#                 DESTDIR for a staged install
+#   make bench    build and run the benchmarks
+# SKIP_SETUP=1 leaves out scripts/setup (no apt-get, for package builds).
+# The builds themselves are the presets in CMakePresets.json: `default` in
+# build/, `asan` in build-asan/, `bench` in build-bench/.
+PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
-CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
-TEST_ENV = QT_QPA_PLATFORM=offscreen
-SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1 \
-                UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The source files' licence lines: set to 1 to make `make check` require
+# them.
+CHECK_SPDX ?= 0
 
-.PHONY: run check setup build check-normal check-sanitized bench
+MAKEFLAGS += --no-print-directory
+CONFIGURE = cmake --log-level=WARNING --preset
+
+.DEFAULT_GOAL := all
+# The steps run one after another; each build runs its own jobs in parallel.
+.NOTPARALLEL:
+.PHONY: all run install check check-normal check-sanitized check-install check-spdx bench setup
 
 setup:
+ifneq ($(SKIP_SETUP),1)
 	scripts/setup
+endif
 
-build: setup
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
-	cmake --build $(BUILD) -j$(JOBS)
+# Each build folder is configured once; later builds let CMake notice its
+# own changes.
+build/CMakeCache.txt: CMakePresets.json | setup
+	$(CONFIGURE) default >/dev/null
 
-run: build
-	./$(BUILD)/vellimor
+build-asan/CMakeCache.txt: CMakePresets.json | setup
+	$(CONFIGURE) asan >/dev/null
 
-check: check-normal check-sanitized
-
-check-normal: build
-	cd $(BUILD) && $(TEST_ENV) ctest --output-on-failure -j$(JOBS)
-
-check-sanitized: setup
-	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DVELLIMOR_SANITIZE=ON
-	cmake --build $(ASAN_BUILD) -j$(JOBS)
-	cd $(ASAN_BUILD) && $(TEST_ENV) $(SANITIZER_ENV) ctest --output-on-failure -j$(JOBS)
-
-bench: setup
+build-bench/CMakeCache.txt: CMakePresets.json | setup
+ifneq ($(SKIP_SETUP),1)
 	scripts/setup libbenchmark-dev
-	cmake -S . -B $(BENCH_BUILD) $(CMAKE_FLAGS) -DVELLIMOR_BENCH=ON -DVELLIMOR_TESTS=OFF
-	cmake --build $(BENCH_BUILD) -j$(JOBS) --target vellimor-bench
-	./$(BENCH_BUILD)/bench/vellimor-bench
+endif
+	$(CONFIGURE) bench >/dev/null
+
+all: build/CMakeCache.txt
+	cmake --build --preset program -j$(JOBS)
+
+run: all
+	./build/vellimor
+
+install: all
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+check: check-normal check-sanitized check-install $(if $(filter 1,$(CHECK_SPDX)),check-spdx)
+
+check-normal: build/CMakeCache.txt
+	cmake --build --preset default -j$(JOBS)
+	ctest --preset default -j$(JOBS)
+
+check-sanitized: build-asan/CMakeCache.txt
+	cmake --build --preset asan -j$(JOBS)
+	ctest --preset asan -j$(JOBS)
+
+check-install: all
+	scripts/check-install build
+
+check-spdx:
+	scripts/check-spdx
+
+bench: build-bench/CMakeCache.txt
+	cmake --build --preset bench -j$(JOBS)
+	./build-bench/bench/vellimor-bench

@@ -21,16 +21,19 @@ the tool also writes each finished picture, and a sheet of those it
 made, as PNG scaled up four times for looking at. Naming animals (rat,
 ox, ...) makes only their pictures; without names it makes all twelve.
 
-Standard library only apart from rsvg-convert.
+Needs rsvg-convert and Pillow (Debian package python3-pil), which reads
+rsvg-convert's PNG and writes the bitmaps (with 0 pixels per metre, as the
+committed ones have) and the previews.
 """
+import io
 import math
 import random
 import shutil
-import struct
 import subprocess
 import sys
-import zlib
 from pathlib import Path
+
+from PIL import Image
 
 WIDTH = 100
 HEIGHT = 120
@@ -47,95 +50,6 @@ ANIMALS = [
 CREAM = (248, 236, 204)
 MOTTLE = (221, 193, 146)
 RIM = (139, 88, 44)
-
-
-# ---------------------------------------------------------------- PNG in/out
-
-def read_png_rgba(data):
-    """Decodes an 8-bit RGBA or RGB PNG (as rsvg-convert writes it) into rows of (r, g, b, a)."""
-    if data[:8] != b'\x89PNG\r\n\x1a\n':
-        raise SystemExit('rsvg-convert did not write a PNG')
-    pos = 8
-    idat = bytearray()
-    width = height = colour_type = None
-    while pos < len(data):
-        length, kind = struct.unpack('>I4s', data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        pos += 12 + length
-        if kind == b'IHDR':
-            width, height, depth, colour_type, _, _, interlace = struct.unpack('>IIBBBBB', body)
-            if depth != 8 or colour_type not in (2, 6) or interlace:
-                raise SystemExit(f'unexpected PNG form: depth {depth}, colour type {colour_type}')
-        elif kind == b'IDAT':
-            idat += body
-        elif kind == b'IEND':
-            break
-    channels = 4 if colour_type == 6 else 3
-    raw = zlib.decompress(bytes(idat))
-    stride = width * channels
-    rows = []
-    previous = bytearray(stride)
-    offset = 0
-    for _ in range(height):
-        kind = raw[offset]
-        line = bytearray(raw[offset + 1:offset + 1 + stride])
-        offset += 1 + stride
-        for i in range(stride):
-            left = line[i - channels] if i >= channels else 0
-            up = previous[i]
-            corner = previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 0xFF
-            elif kind == 2:
-                line[i] = (line[i] + up) & 0xFF
-            elif kind == 3:
-                line[i] = (line[i] + ((left + up) >> 1)) & 0xFF
-            elif kind == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                predictor = left if pa <= pb and pa <= pc else (up if pb <= pc else corner)
-                line[i] = (line[i] + predictor) & 0xFF
-        rows.append([tuple(line[x * channels:x * channels + channels]) + ((255,) if channels == 3 else ())
-                     for x in range(width)])
-        previous = line
-    return width, height, rows
-
-
-def write_png(path, rows):
-    height = len(rows)
-    width = len(rows[0])
-    raw = bytearray()
-    for row in rows:
-        raw.append(0)
-        for r, g, b in row:
-            raw += bytes((r, g, b))
-
-    def chunk(kind, body):
-        return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body) & 0xFFFFFFFF)
-
-    png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 2, 0, 0, 0))
-    png += chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + chunk(b'IEND', b'')
-    path.write_bytes(png)
-
-
-# ------------------------------------------------------------------- the BMP
-
-def bmp_bytes(rows):
-    """An uncompressed 24-bit bitmap: 14-byte file header, 40-byte info header, bottom row first."""
-    height = len(rows)
-    width = len(rows[0])
-    row_size = (width * 3 + 3) // 4 * 4
-    image_size = row_size * height
-    pixels = bytearray()
-    for row in reversed(rows):
-        line = bytearray()
-        for r, g, b in row:
-            line += bytes((b, g, r))
-        line += bytes(row_size - len(line))
-        pixels += line
-    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, 24, 0, image_size, 0, 0, 0, 0)
-    header = struct.pack('<2sIHHI', b'BM', 14 + 40 + image_size, 0, 0, 14 + 40)
-    return header + info + bytes(pixels)
 
 
 # ----------------------------------------------------------- the parchment
@@ -199,50 +113,46 @@ def parchment(seed):
 # --------------------------------------------------------------- rendering
 
 def render_svg(svg):
+    """The SVG drawn at the picture's size, as rows of (r, g, b, a)."""
     tool = shutil.which('rsvg-convert')
     if tool is None:
         raise SystemExit('rsvg-convert is missing: apt-get install librsvg2-bin')
     result = subprocess.run([tool, '--width', str(WIDTH), '--height', str(HEIGHT), '--format', 'png', str(svg)],
                             check=True, capture_output=True)
-    width, height, rows = read_png_rgba(result.stdout)
-    if (width, height) != (WIDTH, HEIGHT):
-        raise SystemExit(f'{svg}: rendered at {width} x {height}, expected {WIDTH} x {HEIGHT}')
-    return rows
+    drawing = Image.open(io.BytesIO(result.stdout)).convert('RGBA')
+    if drawing.size != (WIDTH, HEIGHT):
+        raise SystemExit(f'{svg}: rendered at {drawing.size[0]} x {drawing.size[1]}, expected {WIDTH} x {HEIGHT}')
+    pixels = list(drawing.getdata())
+    return [pixels[y * WIDTH:(y + 1) * WIDTH] for y in range(HEIGHT)]
 
 
 def picture(svg, seed):
+    """The drawing laid over its parchment, as an RGB image."""
     ground = parchment(seed)
     drawing = render_svg(svg)
-    rows = []
+    pixels = []
     for y in range(HEIGHT):
-        row = []
         for x in range(WIDTH):
             r, g, b, a = drawing[y][x]
             t = a / 255
             back = ground[y][x]
-            row.append(tuple(int(round(c * t + back[i] * (1 - t))) for i, c in enumerate((r, g, b))))
-        rows.append(row)
-    return rows
+            pixels.append(tuple(int(round(c * t + back[i] * (1 - t))) for i, c in enumerate((r, g, b))))
+    image = Image.new('RGB', (WIDTH, HEIGHT))
+    image.putdata(pixels)
+    return image
 
 
-def zoomed(rows, factor):
-    out = []
-    for row in rows:
-        line = [pixel for pixel in row for _ in range(factor)]
-        out.extend([line] * factor)
-    return out
+def zoomed(image, factor):
+    return image.resize((image.width * factor, image.height * factor), Image.Resampling.NEAREST)
 
 
 def sheet(pictures, columns, gap):
     lines = (len(pictures) + columns - 1) // columns
     width = columns * WIDTH + (columns + 1) * gap
     height = lines * HEIGHT + (lines + 1) * gap
-    out = [[(255, 192, 128)] * width for _ in range(height)]
-    for index, rows in enumerate(pictures):
-        left = gap + (index % columns) * (WIDTH + gap)
-        top = gap + (index // columns) * (HEIGHT + gap)
-        for y, row in enumerate(rows):
-            out[top + y][left:left + WIDTH] = row
+    out = Image.new('RGB', (width, height), (255, 192, 128))
+    for index, image in enumerate(pictures):
+        out.paste(image, (gap + (index % columns) * (WIDTH + gap), gap + (index // columns) * (HEIGHT + gap)))
     return out
 
 
@@ -262,16 +172,18 @@ def main(arguments):
     target.mkdir(parents=True, exist_ok=True)
     done = []
     for name, seed in wanted:
-        rows = picture(sources / f'{name}.svg', seed)
-        data = bmp_bytes(rows)
-        assert len(data) == 36054
-        (target / f'{name}.bmp').write_bytes(data)
-        done.append(rows)
+        image = picture(sources / f'{name}.svg', seed)
+        # An uncompressed 24-bit bitmap: 14-byte file header, 40-byte info
+        # header, bottom row first, blue-green-red.
+        path = target / f'{name}.bmp'
+        image.save(path, 'BMP', dpi=(0, 0))
+        assert path.stat().st_size == 36054
+        done.append(image)
         if preview:
             preview.mkdir(parents=True, exist_ok=True)
-            write_png(preview / f'{name}.png', zoomed(rows, ZOOM))
+            zoomed(image, ZOOM).save(preview / f'{name}.png')
     if preview:
-        write_png(preview / 'sheet.png', zoomed(sheet(done, 6, 6), 2))
+        zoomed(sheet(done, 6, 6), 2).save(preview / 'sheet.png')
     print(f'wrote {len(done)} pictures to {target}')
 
 

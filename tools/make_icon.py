@@ -5,15 +5,19 @@ assets/src/icon-32.txt and assets/src/icon-16.txt are the drawings, one
 character a pixel: '.' transparent, K black, W white, C cyan, L light grey,
 D dark grey. The tool writes assets/vellimor.ico with three images (32 x 32
 and 16 x 16 in 16 colours, 32 x 32 in black and white, each with its
-transparency mask) and the PNG copies installed into the hicolor theme.
-Standard library only, so it runs wherever python3 does.
+transparency mask) and the PNG copies installed into the hicolor theme:
+the two drawings at their own size, and enlarged pixel for pixel (the 16
+one three times for 48, the 32 one two and four times for 64 and 128).
+The PNGs are written with Pillow (Debian package python3-pil); the icon
+file is written here, since Pillow cannot write 4-bit icon images.
 
     python3 tools/make_icon.py [repository root]
 """
 import struct
 import sys
-import zlib
 from pathlib import Path
+
+from PIL import Image
 
 # The 16-colour palette every 4-bit icon uses, as (red, green, blue).
 VGA = [(0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128), (0, 128, 128),
@@ -93,23 +97,19 @@ def write_ico(path, images):
     path.write_bytes(bytes(directory) + b''.join(blobs))
 
 
-def write_png(path, rows):
+def picture(rows):
+    """The drawing as a true-colour image with a transparent ground."""
     size = len(rows)
-    raw = bytearray()
-    for row in rows:
-        raw.append(0)
-        for ch in row:
-            if ch == '.':
-                raw += bytes((0, 0, 0, 0))
-            else:
-                raw += bytes(VGA[COLOUR_INDEX[ch]]) + b'\xff'
+    image = Image.new('RGBA', (size, size), (0, 0, 0, 0))
+    image.putdata([(0, 0, 0, 0) if ch == '.' else VGA[COLOUR_INDEX[ch]] + (255,) for row in rows for ch in row])
+    return image
 
-    def chunk(kind, data):
-        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xFFFFFFFF)
 
-    png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', size, size, 8, 6, 0, 0, 0))
-    png += chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + chunk(b'IEND', b'')
-    path.write_bytes(png)
+def write_pngs(root, rows, factors):
+    image = picture(rows)
+    for factor in factors:
+        size = len(rows) * factor
+        image.resize((size, size), Image.Resampling.NEAREST).save(root / f'assets/vellimor-{size}.png', optimize=True)
 
 
 def main():
@@ -122,8 +122,8 @@ def main():
         (32, 2, 1, ico_image(mono_grid(big), 1, [(0, 0, 0), (255, 255, 255)], MONO_INDEX)),
     ]
     write_ico(root / 'assets/vellimor.ico', images)
-    write_png(root / 'assets/vellimor-32.png', big)
-    write_png(root / 'assets/vellimor-16.png', small)
+    write_pngs(root, big, (1, 2, 4))
+    write_pngs(root, small, (1, 3))
 
 
 if __name__ == '__main__':

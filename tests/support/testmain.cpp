@@ -99,11 +99,9 @@ int main(int argc, char** argv)
         argv[1] = argv[0];
         return vellimor::runProgram(argc - 1, argv + 1, vellimor::programCatalogue());
     }
-    // The tests' own surroundings, whatever the shell's: the offscreen
-    // platform unless one is asked for, no platform theme, a UTF-8 locale.
-    // Child scenarios inherit them.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The tests' own surroundings, whatever the shell's: no platform theme
+    // and a UTF-8 locale (ctest puts them on the offscreen platform). Child
+    // scenarios inherit them.
     qputenv("QT_QPA_PLATFORMTHEME", "");
     qputenv("LC_ALL", "C.UTF-8");
     // The offscreen platform has no stacking order and says so each time a
