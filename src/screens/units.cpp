@@ -1,6 +1,12 @@
 #include "units.h"
 
+#include <QGuiApplication>
+#include <QRawFont>
+#include <QScreen>
+#include <QtEndian>
+
 #include <cmath>
+#include <map>
 
 namespace vellimor {
 
@@ -36,6 +42,37 @@ QColor resolveColor(OleColor color, const QPalette& palette)
     }
 }
 
+namespace {
+
+// Whether the face a font resolves to carries bitmaps drawn for this pixel
+// size (the strikes of its embedded bitmap table). The Ming face has them
+// for 11 to 16 pixels. Looked up once per face and size.
+bool hasDrawnBitmaps(const QFont& font, int pixels)
+{
+    static std::map<std::pair<QString, int>, bool> known;
+    const auto key = std::make_pair(font.family(), pixels);
+    if (const auto found = known.find(key); found != known.end())
+        return found->second;
+    QFont probe(font);
+    probe.setPixelSize(pixels);
+    const QByteArray table = QRawFont::fromFont(probe).fontTable("EBLC");
+    // A 8-byte header with the number of strikes, then 48 bytes for each,
+    // its horizontal and vertical pixels per em at bytes 44 and 45.
+    bool drawn = false;
+    if (table.size() >= 8) {
+        const auto* bytes = reinterpret_cast<const uchar*>(table.constData());
+        const quint32 strikes = qFromBigEndian<quint32>(bytes + 4);
+        for (quint32 i = 0; i < strikes && 8 + 48 * qsizetype(i + 1) <= table.size(); ++i) {
+            const uchar* strike = bytes + 8 + 48 * i;
+            drawn = drawn || (strike[44] == pixels && strike[45] == pixels);
+        }
+    }
+    known.emplace(key, drawn);
+    return drawn;
+}
+
+}  // namespace
+
 QFont toQFont(const Font& font)
 {
     QFont result(toQString(font.face));
@@ -44,6 +81,17 @@ QFont toQFont(const Font& font)
     result.setItalic(false);
     result.setUnderline(false);
     result.setStrikeOut(false);
+    // At the small sizes of the long texts and answer buttons, smoothed
+    // outlines of the Ming face run their strokes together into grey; the
+    // face's own bitmaps for those sizes keep every stroke apart in the full
+    // text colour. The toolkit draws them only for text it does not smooth.
+    // Their advances and line heights are those of the outlines, so no line
+    // breaks differently.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const double pixels = font.points * screen->logicalDotsPerInchY() / 72 * screen->devicePixelRatio();
+        if (hasDrawnBitmaps(result, int(std::lround(pixels))))
+            result.setStyleStrategy(QFont::NoAntialias);
+    }
     return result;
 }
 

@@ -216,3 +216,58 @@ INSTANTIATE_TEST_SUITE_P(LabelPainter, LabelSize, ::testing::Values(12.0, 54.75)
                          [](const ::testing::TestParamInfo<double>& info) {
                              return info.param < 20 ? std::string("Small12Points") : std::string("Large54Points");
                          });
+
+// Small type of the real forms: at the sizes for which the Ming face carries
+// bitmaps of its own (13 to 16 pixels here) every pixel of the text that is
+// not the box's ground is in the text colour itself, strokes apart rather
+// than run together in grey; larger type stays smoothed.
+struct SmallTypeCase {
+    const char* name;
+    std::string_view form;
+    std::string_view label;
+    bool crisp;
+};
+
+void PrintTo(const SmallTypeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SmallType : public ::testing::TestWithParam<SmallTypeCase> {};
+
+TEST_P(SmallType, TextPixelsAreInTheTextColourOnlyWhereTheFaceHasBitmaps)
+{
+    const SmallTypeCase& c = GetParam();
+    const Form* form = programCatalogue().form(c.form);
+    ASSERT_NE(form, nullptr);
+    FormWindow window(*form, 96);
+    window.show();
+    settle();
+    LabelWidget* label = window.label(c.label);
+    ASSERT_NE(label, nullptr);
+    const QImage image = label->grab().toImage();
+    const QRgb ground = resolveColor(*label->description().backColor, label->palette()).rgb();
+    const QRgb text = resolveColor(*label->description().foreColor, label->palette()).rgb();
+    long ink = 0, full = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (pixel == ground)
+                continue;
+            ++ink;
+            full += pixel == text;
+        }
+    }
+    ASSERT_GT(ink, 0);
+    const double share = double(full) / double(ink);
+    if (c.crisp)
+        EXPECT_EQ(full, ink) << share;
+    else
+        EXPECT_LT(share, 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, SmallType,
+                         ::testing::Values(SmallTypeCase{"ResultText16px", "Form57", "Label1", true},
+                                           SmallTypeCase{"Forecast13px", "form100", "Label2", true},
+                                           SmallTypeCase{"Question21px", "Form0", "Label1", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
