@@ -102,7 +102,9 @@ TEST_F(RealXWithoutWindowManagerTest, MoveBeforeTheWindowManagerFramesIsKept)
     // the frame.
     bool framed = false;
     for (int i = 0; i < 200 && !framed; ++i) {
-        framed = !desktop().frameExtents(window("Form00").window).empty();
+        // While openbox takes the window over it is briefly in neither list.
+        const std::optional<FormWindow> form = desktop().form("Form00");
+        framed = form && !desktop().frameExtents(form->window).empty();
         if (!framed)
             sleepFor(10ms);
     }

@@ -142,6 +142,11 @@ void RealXTest::typeWhileStopped(const std::vector<Key>& keys, Millis delay)
     m_program->resume();
 }
 
+Image RealXTest::grabClient(std::string_view role)
+{
+    return m_desktop->grab(window(role).client);
+}
+
 ::testing::AssertionResult RealXTest::centredWithFrame(std::string_view role)
 {
     const FormWindow form = window(role);

@@ -59,6 +59,10 @@ protected:
     // go on: everything typed reaches it at once.
     void typeWhileStopped(const std::vector<Key>& keys, Millis delay);
 
+    // The form's client area as it is on screen now (the form must be on
+    // top where it lies).
+    Image grabClient(std::string_view role);
+
     // The outer window (client area plus frame) is centred on the screen.
     ::testing::AssertionResult centredWithFrame(std::string_view role);
 
