@@ -614,17 +614,25 @@ Program::~Program()
 
 void Program::stop()
 {
+    if (!running())
+        return;
     kill(m_pid, SIGSTOP);
     // Wait until it really is stopped, so that nothing sent from now on is
-    // read before the resume.
-    siginfo_t info{};
-    waitid(P_PID, id_t(m_pid), &info, WSTOPPED | WNOWAIT);
-    m_stopped = true;
+    // read before the resume (this also takes the stop's report, so that
+    // the next stop waits for its own).
+    int status = 0;
+    if (waitpid(m_pid, &status, WUNTRACED) == m_pid) {
+        if (WIFSTOPPED(status))
+            m_stopped = true;
+        else
+            m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
 }
 
 void Program::resume()
 {
-    kill(m_pid, SIGCONT);
+    if (m_stopped)
+        kill(m_pid, SIGCONT);
     m_stopped = false;
 }
 
@@ -679,7 +687,11 @@ bool Program::settle(Millis timeout)
             sleepFor(10ms);
             continue;
         }
-        if (!m_desktop.ping(forms.front().window, 3s))
+        // Ask the form on screen if there is one: a hidden form's window may
+        // be gone by the time the ping arrives (a closed form).
+        const auto onScreen =
+            std::find_if(forms.begin(), forms.end(), [](const FormWindow& form) { return form.viewable; });
+        if (!m_desktop.ping(onScreen != forms.end() ? onScreen->window : forms.back().window, 1s))
             continue;
         sleepFor(15ms);
         Snapshot now = snapshot();
