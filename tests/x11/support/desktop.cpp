@@ -15,6 +15,7 @@
 #include <poll.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -54,14 +55,16 @@ std::filesystem::path makeScratch()
 pid_t spawn(const std::vector<std::string>& argv, const std::filesystem::path& log,
             const std::vector<std::pair<std::string, std::string>>& environment, int keepFd = -1)
 {
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0)
         fail("fork: " + std::string(std::strerror(errno)));
     if (pid > 0)
         return pid;
-    // The child: its own process group, so that nothing it starts outlives
-    // the test by accident.
-    setpgid(0, 0);
+    // The child dies with the test, also when a time limit kills the test.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent)
+        _exit(127);
     const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     if (out >= 0) {
         dup2(out, STDOUT_FILENO);
