@@ -47,8 +47,8 @@ void FormButton::paintEvent(QPaintEvent* event)
     }
     // The toolkit's look shades and washes out a button's face colour; a
     // graphical-style face shows its own colour as it is, inside the
-    // style's edge, with the caption and focus mark drawn as the style draws
-    // a push button.
+    // style's edge, which carries the style's focus mark as on every other
+    // button; the caption is drawn as the style draws a push button's.
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
@@ -61,13 +61,6 @@ void FormButton::paintEvent(QPaintEvent* event)
     QStyleOptionButton label = option;
     label.rect = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
     painter.drawControl(QStyle::CE_PushButtonLabel, label);
-    if (option.state & QStyle::State_HasFocus) {
-        QStyleOptionFocusRect focus;
-        focus.QStyleOption::operator=(option);
-        focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
-        focus.backgroundColor = face;
-        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
-    }
 }
 
 bool FormButton::event(QEvent* event)

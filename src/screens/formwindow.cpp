@@ -147,7 +147,32 @@ void FormWindow::centreOnScreen(const QMargins& frame)
 void FormWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (windowHandle())
+        windowHandle()->installEventFilter(this);
+    if (m_hasBeenShown && m_focusWhenHidden && focusWidget() != m_focusWhenHidden)
+        m_focusWhenHidden->setFocus(Qt::OtherFocusReason);
     m_hasBeenShown = true;
+}
+
+void FormWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        m_focusWhenHidden = focusWidget();
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // A hidden form's window that something else put on screen (another
+    // program mapping it) goes away again: only the navigation steps show a
+    // form. Its input is dropped meanwhile; the window itself is made anew
+    // when a route shows the form.
+    if (watched == windowHandle() && event->type() == QEvent::Expose && !isVisible()
+        && windowHandle()->isExposed()) {
+        windowHandle()->destroy();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FormWindow::moveEvent(QMoveEvent* event)

@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QMargins>
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -60,8 +61,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void centreOnScreen(const QMargins& frame);
@@ -80,6 +83,10 @@ private:
     // frame, if the guess was wrong.
     bool m_centreWithRealFrame = false;
     QMargins m_frameGuess;
+    // The button that had the focus when the form was last hidden: it has
+    // it again when the form is shown again, also if the window underneath
+    // was made anew meanwhile.
+    QPointer<QWidget> m_focusWhenHidden;
     // Where the program last put the client area.
     QPoint m_placedAt;
 };

@@ -120,3 +120,29 @@ TEST(HiddenForms, AClosedHiddenFormComesBackAsAFirstShow)
     EXPECT_TRUE(centredOnScreen(program.visible()));
     EXPECT_EQ(program.focused(), "Command1");
 }
+
+// A hidden form whose native window went away (as when something else put
+// it on screen and it was taken off again) comes back from the next route
+// as it was: in its place, at its size, with the focus it had.
+TEST(HiddenForms, AFormWhoseWindowWentAwayComesBackAsItWas)
+{
+    Program program(fixture::catalogue());
+    FormWindow* home = program.visible();
+    ASSERT_NE(home, nullptr);
+    home->setGeometry(QRect(home->geometry().topLeft() + QPoint(37, 21), home->size() + QSize(10, 5)));
+    settle();
+    const QRect place = home->geometry();
+    for (int i = 0; i < 3; ++i)
+        program.key(Qt::Key_Tab);  // to the second 往乙, the fourth in the tab order
+    ASSERT_EQ(program.focused(), "Command5");
+    program.key(Qt::Key_Return);  // to FixD
+    ASSERT_EQ(program.visibleName(), "FixD");
+    ASSERT_NE(home->windowHandle(), nullptr);
+    home->windowHandle()->destroy();
+    settle();
+    program.click("Command1");  // 回甲
+    ASSERT_EQ(program.visibleName(), "Form00");
+    EXPECT_EQ(program.visible(), home);
+    EXPECT_EQ(home->geometry(), place);
+    EXPECT_EQ(program.focused(), "Command5");
+}

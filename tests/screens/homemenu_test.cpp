@@ -48,12 +48,11 @@ TEST(HomeMenu, GrabShowsTheTitleBandCyanFacesAndTheBareForm)
     EXPECT_NE(QColor(image.pixel(3, 56)), QColor(0, 0, 0));
 
     // Each graphical-style face is light cyan (192, 255, 255), shaded by the
-    // toolkit's look; sampled away from captions, just inside the edge (the
-    // focused button's focus mark tints the face inside it).
+    // toolkit's look; sampled away from captions and edges.
     const QColor cyan(192, 255, 255);
     for (const char* name : {"Command0", "Command1", "Command2", "Command3"}) {
         const QRect face = home->button(name)->geometry();
-        const QPoint sample(face.left() + 1, face.center().y());
+        const QPoint sample(face.left() + 6, face.center().y());
         EXPECT_TRUE(near(QColor(image.pixel(sample)), cyan, 16))
             << name << " face " << QColor(image.pixel(sample)).name().toStdString();
     }

@@ -99,9 +99,18 @@ int main(int argc, char** argv)
         argv[1] = argv[0];
         return vellimor::runProgram(argc - 1, argv + 1, vellimor::programCatalogue());
     }
-    // The tests' own surroundings, whatever the shell's: no platform theme
-    // and a UTF-8 locale (ctest puts them on the offscreen platform). Child
-    // scenarios inherit them.
+    // The tests' own surroundings, whatever the shell's: the offscreen
+    // platform unless one is asked for (this is the one place that chooses
+    // it, also when ctest lists the cases), no platform theme, a UTF-8
+    // locale. Child scenarios inherit them.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Only the faces the setup script installs, whatever else the machine
+    // has: which fallback face draws the default font's Chinese decides line
+    // heights, and the tests must see the same ones everywhere. (A child
+    // given a font setup of its own keeps it.)
+    if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE"))
+        qputenv("FONTCONFIG_FILE", VELLIMOR_TEST_FONTS_CONF);
     qputenv("QT_QPA_PLATFORMTHEME", "");
     qputenv("LC_ALL", "C.UTF-8");
     // The offscreen platform has no stacking order and says so each time a
