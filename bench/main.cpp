@@ -24,7 +24,7 @@
 #include "screens.h"
 
 #include "screens/application.h"
-#include "screens/catalogue.h"
+#include "vellimor.h"
 #include "screens/homemenu.h"
 #include "screens/units.h"
 

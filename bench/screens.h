@@ -12,7 +12,7 @@
 // the window system, and timed from the press to the target's first paint.
 #pragma once
 
-#include "screens/catalogue.h"
+#include "vellimor.h"
 #include "screens/formtable.h"
 
 #include <QObject>

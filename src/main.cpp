@@ -1,6 +1,7 @@
+#include "vellimor.h"
 #include "screens/application.h"
 
 int main(int argc, char** argv)
 {
-    return vellimor::runProgram(argc, argv);
+    return vellimor::runProgram(argc, argv, vellimor::programCatalogue());
 }

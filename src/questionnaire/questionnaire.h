@@ -7,8 +7,7 @@
 
 namespace vellimor::questionnaire {
 
-// Form0 to Form36, Form128 to Form131, their routes and the home menu's
-// entry into the test.
+// Form0 to Form36 and Form128 to Form131 with their routes.
 Subsystem questions();
 // Form57 to Form64 and Form37 to Form40 with their routes.
 Subsystem results();

@@ -11,8 +11,6 @@
 // from the letter in its caption.
 #include "questionnaire.h"
 
-#include "screens/homemenu.h"
-
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -308,15 +306,13 @@ constexpr std::string_view answerTarget(int form, Answer answer)
     return nextForm(form, answer);
 }
 
-// The home menu's entry, every answer that has a route, and each remark
-// form's "前往下題".
-constexpr std::size_t kRouteCount = 1 + kQuestions.size() * 4 - 6 + kDetours.size();
+// Every answer that has a route, and each remark form's "前往下題".
+constexpr std::size_t kRouteCount = kQuestions.size() * 4 - 6 + kDetours.size();
 
 constexpr std::array<Route, kRouteCount> makeRoutes()
 {
     std::array<Route, kRouteCount> routes{};
     std::size_t n = 0;
-    routes[n++] = hideThenShow(kHomeMenu, "Command0", kQuestions[0].name);
     for (int form = 0; form < int(kQuestions.size()); ++form) {
         for (int letter = A; letter <= D; ++letter) {
             const Answer answer = Answer(letter);

@@ -3,14 +3,15 @@
 #include "catalogue.h"
 #include "formtable.h"
 #include "homemenu.h"
+#include "labelwidget.h"
 #include "units.h"
 
-#include "labelwidget.h"
-
-#include <QAccessibleWidget>
+#include <QAccessible>
 #include <QApplication>
 #include <QIcon>
+#include <QScreen>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -25,42 +26,66 @@ static void initAssets()
 namespace vellimor {
 namespace {
 
-constexpr const char* kNoDisplay =
+constexpr const char* kNoDisplayHint =
     "vellimor: needs a graphical display; start it in a desktop session, or without one as: xvfb-run -a vellimor\n";
 
-bool hasDisplay()
-{
-    const auto set = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value && *value;
-    };
-    // A platform chosen by hand (offscreen, vnc, ...) needs no display.
-    return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
-}
-
 // While the application object starts, the toolkit's own messages are held
-// back: if it cannot reach the display, the user gets one clear line instead
-// of a page of plugin diagnostics and an abort.
-QtMessageHandler g_previousHandler = nullptr;
+// back. If it cannot start, the user gets its reason in a line or two
+// instead of a page of plugin diagnostics and an abort.
 QList<std::pair<QtMsgType, QString>>* g_heldMessages = nullptr;
+
+void reportFailedStart()
+{
+    bool noDisplay = false;
+    bool said = false;
+    if (g_heldMessages) {
+        for (const auto& [type, message] : *g_heldMessages) {
+            if (type != QtWarningMsg && type != QtCriticalMsg)
+                continue;
+            // The toolkit's reason names the platform it could not load or
+            // the display it could not open.
+            if (message.contains(QLatin1String("connect to display"), Qt::CaseInsensitive))
+                noDisplay = true;
+            std::fprintf(stderr, "vellimor: cannot start: %s\n", qPrintable(message.trimmed()));
+            said = true;
+        }
+    }
+    if (!said)
+        std::fputs("vellimor: cannot start: the windowing toolkit could not initialise its platform\n", stderr);
+    if (noDisplay)
+        std::fputs(kNoDisplayHint, stderr);
+    std::fflush(stderr);
+}
 
 void holdStartUpMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     if (type == QtFatalMsg) {
-        std::fputs(kNoDisplay, stderr);
-        std::fflush(stderr);
+        reportFailedStart();
         std::_Exit(1);
     }
     if (g_heldMessages)
         g_heldMessages->append({type, message});
 }
 
-// A painted label reads to a screen reader as static text with its caption.
-QAccessibleInterface* labelAccessibility(const QString&, QObject* object)
+// The program places every window by the screen's geometry and scales by
+// its pixel ratio; a screen without either cannot show a form.
+bool canPlaceWindows(const char** reason)
 {
-    if (auto* label = dynamic_cast<LabelWidget*>(object))
-        return new QAccessibleWidget(label, QAccessible::StaticText, label->caption());
-    return nullptr;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        *reason = "there is no screen";
+        return false;
+    }
+    const qreal ratio = screen->devicePixelRatio();
+    if (!std::isfinite(ratio) || ratio <= 0) {
+        *reason = "the screen's device pixel ratio is not a positive number (check QT_SCALE_FACTOR)";
+        return false;
+    }
+    if (screen->availableGeometry().isEmpty()) {
+        *reason = "the screen has no area to place a window in";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -78,34 +103,35 @@ void setUpApplication(QApplication& app)
     installFontSubstitutes();
     static bool factoryInstalled = false;
     if (!factoryInstalled) {
-        QAccessible::installFactory(labelAccessibility);
+        QAccessible::installFactory(LabelWidget::accessibleInterface);
         factoryInstalled = true;
     }
 }
 
-int runProgram(int argc, char** argv)
+int runProgram(int argc, char** argv, const Catalogue& catalogue)
 {
-    if (!hasDisplay()) {
-        std::fputs(kNoDisplay, stderr);
-        return 1;
-    }
-
     QList<std::pair<QtMsgType, QString>> held;
     g_heldMessages = &held;
-    g_previousHandler = qInstallMessageHandler(holdStartUpMessages);
+    const QtMessageHandler previousHandler = qInstallMessageHandler(holdStartUpMessages);
     std::optional<QApplication> app;
     app.emplace(argc, argv);
-    qInstallMessageHandler(g_previousHandler);
+    qInstallMessageHandler(previousHandler);
     g_heldMessages = nullptr;
     for (const auto& [type, message] : held) {
         if (type != QtDebugMsg && type != QtInfoMsg)
             std::fprintf(stderr, "%s\n", qPrintable(message));
     }
 
+    const char* reason = nullptr;
+    if (!canPlaceWindows(&reason)) {
+        std::fprintf(stderr, "vellimor: cannot show a window: %s\n", reason);
+        return 1;
+    }
+
     setUpApplication(*app);
     int status = 0;
     {
-        FormTable table(programCatalogue());
+        FormTable table(catalogue);
         table.show(kHomeMenu);
         status = app->exec();
     }

@@ -1,17 +1,22 @@
-// Start-up and end of the program: the check for a display, the toolkit's
-// application object with the program icon and font substitutes, the home
-// menu shown centred, and the event loop.
+// Start-up and end of the program: the toolkit's application object with
+// the program icon and font substitutes, a check that there is a screen to
+// place windows on, the home menu shown centred, and the event loop.
 #pragma once
 
 class QApplication;
 
 namespace vellimor {
 
+class Catalogue;
+
 // What every program of the project (vellimor, vellimor-inspect, the tests)
 // sets up once the application object exists: icon and font substitutes.
 void setUpApplication(QApplication& app);
 
-// The program: returns its exit status.
-int runProgram(int argc, char** argv);
+// The program: starts the toolkit (which takes its own standard options,
+// such as -platform and -display, from the command line), shows the home
+// menu of `catalogue` and runs until the program ends. Returns its exit
+// status.
+int runProgram(int argc, char** argv, const Catalogue& catalogue);
 
 }  // namespace vellimor

@@ -1,11 +1,5 @@
 #include "catalogue.h"
 
-#include "homemenu.h"
-#include "questionnaire/questionnaire.h"
-#include "starsigns/starsigns.h"
-#include "zodiac/zodiac.h"
-
-#include <array>
 
 namespace vellimor {
 
@@ -35,24 +29,6 @@ const Route* Catalogue::route(std::string_view form, std::string_view control) c
             return route;
     }
     return nullptr;
-}
-
-std::span<const Subsystem> programSubsystems()
-{
-    static const std::array subsystems{
-        homeMenu(),
-        questionnaire::questions(),
-        questionnaire::results(),
-        starsigns::subsystem(),
-        zodiac::subsystem(),
-    };
-    return subsystems;
-}
-
-const Catalogue& programCatalogue()
-{
-    static const Catalogue catalogue(programSubsystems());
-    return catalogue;
 }
 
 }  // namespace vellimor

@@ -1,5 +1,6 @@
-// The catalogue: every form description and Click route of the program,
-// gathered from the subsystems, with look-up by name.
+// The catalogue: the form descriptions and Click routes of a set of
+// subsystems, gathered in one place, with look-up by name. The screen layer
+// knows no subsystem: whoever composes the program hands it a catalogue.
 #pragma once
 
 #include "model.h"
@@ -26,11 +27,5 @@ private:
     std::vector<const Form*> m_forms;
     std::vector<const Route*> m_routes;
 };
-
-// The program's own catalogue: the home menu and the three amusements.
-const Catalogue& programCatalogue();
-
-// The subsystems that make up the program, in building order.
-std::span<const Subsystem> programSubsystems();
 
 }  // namespace vellimor

@@ -55,6 +55,30 @@ void FormButton::paintEvent(QPaintEvent* event)
     painter.drawControl(QStyle::CE_PushButtonLabel, option);
 }
 
+bool FormButton::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+        // Keys and clicks queued for a form that a route has since hidden
+        // must neither press a button nor move the focus.
+        if (!window()->isVisible()) {
+            event->accept();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QPushButton::event(event);
+}
+
 void FormButton::keyPressEvent(QKeyEvent* event)
 {
     // A plain push button outside a dialog ignores Enter; here Enter presses

@@ -1,6 +1,8 @@
 // A described CommandButton: the toolkit's push button with the caption
 // shown exactly (no access keys), Enter pressing it like Space, and in
-// graphical style its face painted in its own back colour.
+// graphical style its face painted in its own back colour. Input that
+// reaches it while its form is hidden (queued before a route hid the form)
+// is dropped.
 #pragma once
 
 #include "model.h"
@@ -10,12 +12,15 @@
 namespace vellimor {
 
 class FormButton : public QPushButton {
+    Q_OBJECT
+
 public:
     FormButton(const CommandButton& button, QWidget* parent);
 
     const CommandButton& description() const { return m_button; }
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 

@@ -1,6 +1,6 @@
 #include "formtable.h"
 
-#include "formnames.h"
+#include "formbutton.h"
 #include "formwindow.h"
 
 #include <QCoreApplication>
@@ -38,14 +38,18 @@ FormWindow* FormTable::instance(std::string_view name)
     const Form* form = m_catalogue.form(name);
     if (!form) {
         const QByteArray text(name.data(), qsizetype(name.size()));
-        if (findFormName(name))
-            qFatal("vellimor: form %s has no description", text.constData());
-        qFatal("vellimor: there is no form named %s", text.constData());
+        qFatal("vellimor: no description for form %s", text.constData());
     }
     auto window = std::make_unique<FormWindow>(*form, m_dpi);
-    window->onClick = [this](FormWindow& owner, const CommandButton& button) { click(owner, button); };
-    window->onClose = [this](FormWindow& owner) { closed(owner); };
     FormWindow* result = window.get();
+    for (FormButton* button : result->buttons()) {
+        // A button without a route does nothing: it is left unconnected.
+        if (const Route* route = m_catalogue.route(form->name, button->description().name)) {
+            connect(button, &FormButton::clicked, this, [this, result, route] { run(*result, *route); });
+        }
+    }
+    connect(result, &FormWindow::closed, this, &FormTable::closed);
+    connect(result, &FormWindow::frameKnown, this, [this](const QMargins& frame) { m_frameGuess = frame; });
     m_instances.emplace(form->name, std::move(window));
     return result;
 }
@@ -54,12 +58,9 @@ void FormTable::show(std::string_view name)
 {
     FormWindow* window = instance(name);
     if (!window->hasBeenShown())
-        window->prepareFirstShow();
+        window->prepareFirstShow(m_frameGuess);
     window->show();
-    // The offscreen platform has no stacking order to change (and says so
-    // on every call).
-    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-        window->raise();
+    window->raise();
     window->activateWindow();
 }
 
@@ -81,26 +82,36 @@ void FormTable::end()
     QCoreApplication::exit(0);
 }
 
-void FormTable::click(FormWindow& form, const CommandButton& button)
+void FormTable::run(FormWindow& form, const Route& route)
 {
-    if (m_ended)
+    if (m_ended || !form.isVisible())
         return;
-    const Route* route = m_catalogue.route(form.description().name, button.name);
-    if (!route)
-        return;
-    runRouteSteps(*route, [&] { hide(form); }, [&] { show(route->target); }, [&] { end(); });
+    runRouteSteps(route, [&] { hide(form); }, [&] { show(route.target); }, [&] { end(); });
 }
 
-void FormTable::closed(FormWindow& form)
+void FormTable::closed(FormWindow* form)
 {
-    // Closing a window closes it alone. When no other form of the program is
-    // on screen, nothing could ever be pressed again, so the program ends,
-    // as it does when the home menu is closed right after start-up.
+    // Closing a window closes it alone, and the form is absent again: a
+    // later show builds it anew and places it as a first show. When no
+    // other form of the program is on screen, nothing could ever be pressed
+    // again, so the program ends, as it does when the home menu is closed
+    // right after start-up.
+    bool othersOnScreen = false;
     for (const auto& [name, window] : m_instances) {
-        if (window.get() != &form && window->isVisible())
-            return;
+        if (window.get() != form && window->isVisible())
+            othersOnScreen = true;
     }
-    end();
+    if (!othersOnScreen) {
+        end();
+        return;
+    }
+    const auto it = m_instances.find(form->description().name);
+    if (it == m_instances.end() || it->second.get() != form)
+        return;
+    // The window is still inside its own close handling: it goes once that
+    // has returned.
+    it->second.release()->deleteLater();
+    m_instances.erase(it);
 }
 
 }  // namespace vellimor

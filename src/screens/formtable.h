@@ -1,10 +1,15 @@
-// The form table: one instance per form name, created from its description
-// the first time a navigation step names it and kept until the program ends.
-// It runs the navigation steps (show, hide, end) and the Click routes made
-// of them; FormWindow reports presses and closes here.
+// The form table: at most one instance per form name, created from its
+// description the first time a navigation step names it and kept until the
+// program ends or the window is closed. When it builds a window it binds
+// every button that has a Click route to that route, so a press runs its
+// route directly; it runs the navigation steps (show, hide, end) the routes
+// are made of.
 #pragma once
 
 #include "catalogue.h"
+
+#include <QMargins>
+#include <QObject>
 
 #include <map>
 #include <memory>
@@ -15,10 +20,12 @@ namespace vellimor {
 
 class FormWindow;
 
-class FormTable {
+class FormTable : public QObject {
+    Q_OBJECT
+
 public:
     explicit FormTable(const Catalogue& catalogue);
-    ~FormTable();
+    ~FormTable() override;
     FormTable(const FormTable&) = delete;
     FormTable& operator=(const FormTable&) = delete;
 
@@ -35,17 +42,21 @@ public:
     void hide(FormWindow& form);
     void end();
 
-    // Runs the route bound to the pressed button, if it has one.
-    void click(FormWindow& form, const CommandButton& button);
+    // Runs a route for a press of one of `form`'s buttons. A press on a form
+    // that is not on screen does nothing.
+    void run(FormWindow& form, const Route& route);
 
     bool hasEnded() const { return m_ended; }
 
 private:
-    void closed(FormWindow& form);
+    void closed(FormWindow* form);
 
     const Catalogue& m_catalogue;
     double m_dpi;
     std::map<std::string_view, std::unique_ptr<FormWindow>, std::less<>> m_instances;
+    // Every form has the same frame: the last one the window manager told
+    // is the best guess for the next window shown.
+    QMargins m_frameGuess;
     bool m_ended = false;
 };
 

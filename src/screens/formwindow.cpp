@@ -11,13 +11,10 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <limits>
 
 namespace vellimor {
 namespace {
-
-// The frame of the last window the window manager framed: every form has
-// the same frame, so it is the best guess for the next one.
-QMargins g_lastKnownFrame;
 
 template<typename T>
 std::vector<const T*> inTabOrder(std::span<const T> controls)
@@ -36,6 +33,14 @@ QString controlName(std::string_view name, std::optional<int> index)
     if (index)
         result += QStringLiteral("(%1)").arg(*index);
     return result;
+}
+
+// The start of a span of `inner` centred in `outer` from `start`, kept in
+// range whatever the screen reports.
+int centredStart(int start, int outer, int inner)
+{
+    const qint64 value = qint64(start) + (qint64(outer) - qint64(inner)) / 2;
+    return int(std::clamp<qint64>(value, std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2));
 }
 
 }  // namespace
@@ -68,17 +73,12 @@ FormWindow::FormWindow(const Form& form, double dpi)
         auto* widget = new FormButton(*button, this);
         widget->setObjectName(toQString(button->name));
         widget->setGeometry(twipsToPixels(button->rect, dpi));
-        QObject::connect(widget, &QPushButton::clicked, this, [this, button] {
-            if (onClick)
-                onClick(*this, *button);
-        });
         m_buttons.push_back(widget);
     }
     for (std::size_t i = 1; i < m_buttons.size(); ++i)
         setTabOrder(m_buttons[i - 1], m_buttons[i]);
 
-    const QRect client = twipsToPixels(TwipRect{0, 0, form.client.width, form.client.height}, dpi);
-    m_clientSize = client.size();
+    m_clientSize = twipsToPixels(TwipRect{0, 0, form.client.width, form.client.height}, dpi).size();
     resize(m_clientSize);
 }
 
@@ -102,19 +102,23 @@ LabelWidget* FormWindow::label(std::string_view name, std::optional<int> index) 
     return nullptr;
 }
 
-void FormWindow::prepareFirstShow()
+void FormWindow::prepareFirstShow(const QMargins& frameGuess)
 {
-    resize(m_clientSize);
     if (m_form.startUpPosition == kStartUpCentreScreen) {
-        m_frameGuess = g_lastKnownFrame;
+        m_frameGuess = frameGuess;
         centreOnScreen(m_frameGuess);
         m_centreWithRealFrame = true;
     } else {
-        const QPoint place(twipsToPixels(m_form.client.left, m_dpi), twipsToPixels(m_form.client.top, m_dpi));
-        setGeometry(QRect(place, m_clientSize));
+        placeClientAt(QPoint(twipsToPixels(m_form.client.left, m_dpi), twipsToPixels(m_form.client.top, m_dpi)));
     }
     if (!m_buttons.empty())
         m_buttons.front()->setFocus(Qt::OtherFocusReason);
+}
+
+void FormWindow::placeClientAt(const QPoint& topLeft)
+{
+    m_placedAt = topLeft;
+    setGeometry(QRect(topLeft, m_clientSize));
 }
 
 void FormWindow::centreOnScreen(const QMargins& frame)
@@ -122,9 +126,8 @@ void FormWindow::centreOnScreen(const QMargins& frame)
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen->availableGeometry();
     const QSize outer = m_clientSize.grownBy(frame);
-    const QPoint outerTopLeft(area.x() + (area.width() - outer.width()) / 2,
-                              area.y() + (area.height() - outer.height()) / 2);
-    setGeometry(QRect(outerTopLeft + QPoint(frame.left(), frame.top()), m_clientSize));
+    placeClientAt(QPoint(centredStart(area.x(), area.width(), outer.width()) + frame.left(),
+                         centredStart(area.y(), area.height(), outer.height()) + frame.top()));
 }
 
 void FormWindow::showEvent(QShowEvent* event)
@@ -136,6 +139,13 @@ void FormWindow::showEvent(QShowEvent* event)
 void FormWindow::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
+    if (m_centreWithRealFrame && isVisible() && windowHandle() && windowHandle()->frameMargins().isNull()
+        && geometry().topLeft() != m_placedAt) {
+        // Moved before any window manager framed it: that was the user, and
+        // a window the user has placed is not moved again.
+        m_centreWithRealFrame = false;
+        return;
+    }
     adoptRealFrame();
 }
 
@@ -155,15 +165,14 @@ void FormWindow::adoptRealFrame()
     const QMargins frame = windowHandle()->frameMargins();
     if (frame.isNull())
         return;
-    g_lastKnownFrame = frame;
     m_centreWithRealFrame = false;
+    emit frameKnown(frame);
     if (frame != m_frameGuess)
         centreOnScreen(frame);
 }
 
 void FormWindow::paintEvent(QPaintEvent*)
 {
-    adoptRealFrame();
     QPainter painter(this);
     painter.fillRect(rect(), resolveColor(m_form.backColor.value_or(kButtonFace), palette()));
     if (!m_picture.isNull()) {
@@ -177,8 +186,7 @@ void FormWindow::paintEvent(QPaintEvent*)
 void FormWindow::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    if (onClose)
-        onClose(*this);
+    emit closed(this);
 }
 
 }  // namespace vellimor

@@ -1,8 +1,9 @@
 // The one builder: FormWindow turns any Form description into a top-level
 // window in the standard frame. It paints the back colour and the picture;
 // its children are the described labels (LabelWidget) and, above them, the
-// buttons (FormButton) in tab order. It knows nothing of routes: presses
-// and closes are handed to whoever set the callbacks (the form table).
+// buttons (FormButton) in tab order. It knows nothing of routes: the form
+// table connects the buttons it finds here to their routes, and hears of
+// closes and of the window manager's frame through signals.
 #pragma once
 
 #include "model.h"
@@ -11,7 +12,7 @@
 #include <QMargins>
 #include <QWidget>
 
-#include <functional>
+#include <optional>
 #include <vector>
 
 namespace vellimor {
@@ -20,6 +21,8 @@ class FormButton;
 class LabelWidget;
 
 class FormWindow : public QWidget {
+    Q_OBJECT
+
 public:
     // Builds the window, hidden, for the given logical dots per inch.
     FormWindow(const Form& form, double dpi);
@@ -34,17 +37,24 @@ public:
     // Buttons in tab order, and look-up by control name (nullptr if none).
     const std::vector<FormButton*>& buttons() const { return m_buttons; }
     FormButton* button(std::string_view name) const;
+    // Labels in stacking order, bottom first.
     const std::vector<LabelWidget*>& labels() const { return m_labels; }
     LabelWidget* label(std::string_view name, std::optional<int> index = std::nullopt) const;
 
     // Places and sizes the window as its first show wants it: centred on the
-    // screen with its frame, or with its client area at the stored place.
-    // The focus goes to the button with the lowest tab index.
-    void prepareFirstShow();
+    // screen with its frame (as far as it is known: `frameGuess` until the
+    // window manager has framed this window), or with its client area at
+    // the stored place. The focus goes to the button with the lowest tab
+    // index.
+    void prepareFirstShow(const QMargins& frameGuess);
     bool hasBeenShown() const { return m_hasBeenShown; }
 
-    std::function<void(FormWindow&, const CommandButton&)> onClick;
-    std::function<void(FormWindow&)> onClose;
+signals:
+    // The window was closed by its close box (or anything that asks a
+    // window to close).
+    void closed(vellimor::FormWindow* window);
+    // The window manager has framed the window and told the frame's size.
+    void frameKnown(const QMargins& frame);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -55,6 +65,7 @@ protected:
 
 private:
     void centreOnScreen(const QMargins& frame);
+    void placeClientAt(const QPoint& topLeft);
     void adoptRealFrame();
 
     const Form& m_form;
@@ -64,11 +75,13 @@ private:
     std::vector<LabelWidget*> m_labels;
     std::vector<FormButton*> m_buttons;
     bool m_hasBeenShown = false;
-    // While the window manager has not yet told the frame's size, centring
-    // uses a guess; once the real frame is known the window is centred
-    // again, unless the user has moved it in the meantime.
+    // A centred window is placed with a guess at the frame until the window
+    // manager has framed it; then it is centred once more with the real
+    // frame, if the guess was wrong.
     bool m_centreWithRealFrame = false;
     QMargins m_frameGuess;
+    // Where the program last put the client area.
+    QPoint m_placedAt;
 };
 
 }  // namespace vellimor

@@ -36,8 +36,13 @@ constexpr std::array<Form, 1> kForms{{
      .startUpPosition = kStartUpCentreScreen, .labels = kLabels, .buttons = kButtons},
 }};
 
-constexpr std::array<Route, 1> kRoutes{{
-    endRoute(kHomeMenu, "Command2"),
+// The entries into the three amusements, named by their first forms, and
+// the end of the program.
+constexpr std::array<Route, 4> kRoutes{{
+    hideThenShow(kHomeMenu, "Command0", "Form0"),   // 心理測驗: the first question
+    hideThenShow(kHomeMenu, "Command1", "Form66"),  // 星座運勢: the sign chooser
+    hideThenShow(kHomeMenu, "Command3", "Form65"),  // 生肖分析: the animal chooser
+    endRoute(kHomeMenu, "Command2"),                // 離開
 }};
 
 }  // namespace

@@ -8,8 +8,7 @@ namespace vellimor {
 
 inline constexpr std::string_view kHomeMenu = "Form00";
 
-// The home menu's form and its own route ("離開"). The routes of its three
-// amusement buttons belong to the subsystems they lead into.
+// The home menu's form and the routes of its four buttons.
 Subsystem homeMenu();
 
 }  // namespace vellimor

@@ -2,9 +2,10 @@
 
 #include "units.h"
 
+#include <QAccessibleWidget>
+#include <QEvent>
 #include <QFontInfo>
 #include <QPainter>
-#include <QTextLayout>
 
 namespace vellimor {
 
@@ -20,6 +21,8 @@ LabelWidget::LabelWidget(const Label& label, QWidget* parent)
         setFont(toQFont(*label.font));
     setAccessibleName(m_caption);
 }
+
+LabelWidget::~LabelWidget() = default;
 
 QStringList LabelWidget::hardLines(const QString& caption)
 {
@@ -40,37 +43,58 @@ QStringList LabelWidget::hardLines(const QString& caption)
     return lines;
 }
 
-void LabelWidget::paintCaption(QPainter& painter, const QRect& box, const QString& caption, bool centred)
+QAccessibleInterface* LabelWidget::accessibleInterface(const QString& className, QObject* object)
 {
-    painter.save();
-    painter.setClipRect(box, Qt::IntersectClip);
-    const QFont font = painter.font();
+    if (className == QLatin1String(staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StaticText,
+                                     static_cast<LabelWidget*>(object)->caption());
+    return nullptr;
+}
+
+void LabelWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_laidOut = false;
+}
+
+void LabelWidget::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        m_laidOut = false;
+}
+
+void LabelWidget::layOut()
+{
+    m_paragraphs.clear();
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setAlignment(centred ? Qt::AlignHCenter : Qt::AlignLeft);
+    option.setAlignment(m_label.alignment == kAlignmentCentre ? Qt::AlignHCenter : Qt::AlignLeft);
+    const QFont font = this->font();
+    const int boxWidth = width();
+    const int boxHeight = height();
     qreal y = 0;
-    const QStringList lines = hardLines(caption);
-    for (const QString& text : lines) {
-        if (y >= box.height())
+    for (const QString& text : hardLines(m_caption)) {
+        if (y >= boxHeight)
             break;
-        QTextLayout layout(text, font, painter.device());
+        Paragraph paragraph{std::make_unique<QTextLayout>(text, font, this), y};
+        QTextLayout& layout = *paragraph.layout;
         layout.setTextOption(option);
-        layout.setCacheEnabled(true);
         layout.beginLayout();
-        qreal paragraphTop = y;
-        while (y < box.height()) {
+        while (y < boxHeight) {
             QTextLine line = layout.createLine();
             if (!line.isValid())
                 break;
             line.setLeadingIncluded(true);
-            line.setLineWidth(box.width());
-            line.setPosition(QPointF(0, y - paragraphTop));
+            line.setLineWidth(boxWidth);
+            line.setPosition(QPointF(0, y - paragraph.top));
             y += line.height();
         }
         layout.endLayout();
-        layout.draw(&painter, QPointF(box.left(), box.top() + paragraphTop));
+        m_paragraphs.push_back(std::move(paragraph));
     }
-    painter.restore();
+    m_laidOut = true;
+    m_laidOutRatio = devicePixelRatioF();
 }
 
 namespace {
@@ -100,13 +124,18 @@ void LabelWidget::paintEvent(QPaintEvent*)
     painter.drawPixmap(0, 0, m_picture);
 }
 
-void LabelWidget::paintBox(QPainter& painter) const
+void LabelWidget::paintBox(QPainter& painter)
 {
+    if (!m_laidOut || m_laidOutRatio != devicePixelRatioF())
+        layOut();
     const QPalette& pal = palette();
     painter.fillRect(rect(), resolveColor(m_label.backColor.value_or(kButtonFace), pal));
     painter.setPen(resolveColor(m_label.foreColor.value_or(kButtonText), pal));
     painter.setFont(font());
-    paintCaption(painter, rect(), m_caption, m_label.alignment == kAlignmentCentre);
+    // Nothing of the caption is drawn outside the box.
+    painter.setClipRect(rect(), Qt::IntersectClip);
+    for (const Paragraph& paragraph : m_paragraphs)
+        paragraph.layout->draw(&painter, QPointF(0, paragraph.top));
 }
 
 }  // namespace vellimor

@@ -2,39 +2,64 @@
 // caption cut into lines at line breaks, wrapped at the box's width, left or
 // centred, and clipped at the box's bottom. It takes no focus and lets every
 // mouse event through to the form behind it.
+//
+// Caption, font and box never change while the program runs, so the label
+// lays its caption out once and keeps the lines; it lays them out again
+// only when its font, size or device pixel ratio changes.
 #pragma once
 
 #include "model.h"
 
 #include <QPixmap>
+#include <QTextLayout>
 #include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QAccessibleInterface;
 
 namespace vellimor {
 
 class LabelWidget : public QWidget {
+    Q_OBJECT
+
 public:
     LabelWidget(const Label& label, QWidget* parent);
+    ~LabelWidget() override;
 
     const Label& description() const { return m_label; }
     QString caption() const { return m_caption; }
 
-    // Paints a caption into a box as a label does: lines at every CR LF,
-    // lone CR or lone LF, wrapped at the box's width at a space or between
-    // two CJK characters, the first at the top edge, drawn with the
-    // painter's pen and font. Nothing is drawn outside the box.
-    static void paintCaption(QPainter& painter, const QRect& box, const QString& caption, bool centred);
-
-    // The caption cut at its hard line breaks.
+    // The caption cut at its hard line breaks: CR LF, lone CR or lone LF.
     static QStringList hardLines(const QString& caption);
+
+    // What a screen reader is told of a label: static text with its
+    // caption. Installed as an accessibility factory at start-up.
+    static QAccessibleInterface* accessibleInterface(const QString& className, QObject* object);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    void paintBox(QPainter& painter) const;
+    // The caption's lines, laid out for the box: one text layout per hard
+    // line, each at its top within the box. Lines that would start below the
+    // box are not laid out.
+    struct Paragraph {
+        std::unique_ptr<QTextLayout> layout;
+        qreal top = 0;
+    };
+
+    void layOut();
+    void paintBox(QPainter& painter);
 
     const Label& m_label;
     QString m_caption;
+    std::vector<Paragraph> m_paragraphs;
+    bool m_laidOut = false;
+    qreal m_laidOutRatio = 0;
     // The toolkit keeps no glyph cache for very large text and fills every
     // glyph from its outline on each paint; a label in such a font keeps a
     // picture of its box instead, made again when its size, palette or

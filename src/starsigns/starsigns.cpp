@@ -168,15 +168,14 @@ constexpr std::array<Form, 13> kForms = [] {
     return forms;
 }();
 
-// The home menu's "星座運勢" leads in; the chooser's buttons lead to the
-// pages; every page's "回首頁" leads back to the home menu.
-constexpr std::array<Route, 25> kRoutes = [] {
-    std::array<Route, 25> routes{};
-    routes[0] = hideThenShow(kHomeMenu, "Command1", kChooser);
+// The chooser's buttons lead to the pages; every page's "回首頁" leads back
+// to the home menu.
+constexpr std::array<Route, 24> kRoutes = [] {
+    std::array<Route, 24> routes{};
     for (std::size_t i = 0; i < kChooserEntries.size(); ++i)
-        routes[1 + i] = showThenHide(kChooser, kChooserEntries[i].button, kChooserEntries[i].page);
+        routes[i] = showThenHide(kChooser, kChooserEntries[i].button, kChooserEntries[i].page);
     for (std::size_t i = 0; i < kPages.size(); ++i)
-        routes[13 + i] = hideThenShow(kPages[i].form, kBackHomeButton, kHomeMenu);
+        routes[12 + i] = hideThenShow(kPages[i].form, kBackHomeButton, kHomeMenu);
     return routes;
 }();
 

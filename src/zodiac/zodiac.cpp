@@ -164,15 +164,14 @@ constexpr std::array<Form, 1 + sizeof...(I)> allForms(std::index_sequence<I...>)
 
 constexpr auto kForms = allForms(std::make_index_sequence<kAnimals.size()>());
 
-// The home menu's "生肖分析" leads here; each chooser button shows its page
-// before the chooser hides, and every page's "回首頁" hides it and goes home.
-constexpr std::array<Route, 1 + 2 * kAnimals.size()> allRoutes()
+// Each chooser button shows its page before the chooser hides, and every
+// page's "回首頁" hides it and goes home.
+constexpr std::array<Route, 2 * kAnimals.size()> allRoutes()
 {
-    std::array<Route, 1 + 2 * kAnimals.size()> routes{};
-    routes[0] = hideThenShow(kHomeMenu, "Command3", kChooser);
+    std::array<Route, 2 * kAnimals.size()> routes{};
     for (std::size_t i = 0; i < kAnimals.size(); ++i) {
-        routes[1 + 2 * i] = showThenHide(kChooser, kAnimals[i].button, kAnimals[i].page);
-        routes[2 + 2 * i] = hideThenShow(kAnimals[i].page, "Command1", kHomeMenu);
+        routes[2 * i] = showThenHide(kChooser, kAnimals[i].button, kAnimals[i].page);
+        routes[2 * i + 1] = hideThenShow(kAnimals[i].page, "Command1", kHomeMenu);
     }
     return routes;
 }

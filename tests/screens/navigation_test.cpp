@@ -208,23 +208,54 @@ TEST(End, AnEndRouteLeavesNoWindowOnScreen)
     EXPECT_TRUE(program.visibleForms().isEmpty());
 }
 
-TEST(StartUp, WithoutADisplayTheProgramSaysSoInOneLineAndExitsWithOne)
+// When the toolkit cannot start, the program says why in a line or two
+// (the toolkit's own reason, and the xvfb-run hint only when no display
+// could be reached) and exits with status 1.
+TEST(StartUp, WhenTheToolkitCannotStartTheProgramSaysWhyAndExitsWithOne)
 {
     struct Case {
         const char* what;
         QStringList environment;
+        const char* reason;  // what the output must name
+        bool displayHint;
     };
     const Case cases[] = {
-        {"no display at all", {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}},
-        {"a display that cannot be reached", {"QT_QPA_PLATFORM", "DISPLAY=:97", "WAYLAND_DISPLAY"}},
+        {"no display at all", {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}, "display", true},
+        {"a display that cannot be reached", {"QT_QPA_PLATFORM", "DISPLAY=:97", "WAYLAND_DISPLAY"}, ":97", true},
+        {"a platform that does not exist", {"QT_QPA_PLATFORM=nosuchplatform"}, "nosuchplatform", false},
     };
     for (const Case& c : cases) {
         const ChildExit child = runProgram(c.environment);
         EXPECT_FALSE(child.crashed) << c.what;
         EXPECT_EQ(child.status, 1) << c.what;
-        const QStringList lines = child.output.trimmed().split(u'\n');
-        EXPECT_EQ(lines.size(), 1) << c.what << ": " << child.output.toStdString();
-        EXPECT_TRUE(child.output.contains("graphical display")) << c.what;
-        EXPECT_TRUE(child.output.contains("xvfb-run")) << c.what;
+        QStringList lines = child.output.trimmed().split(u'\n');
+        lines.removeIf([](const QString& line) { return line.startsWith("QStandardPaths:"); });
+        EXPECT_GE(lines.size(), 1) << c.what << ": " << child.output.toStdString();
+        EXPECT_LE(lines.size(), 2) << c.what << ": " << child.output.toStdString();
+        EXPECT_TRUE(child.output.contains(c.reason)) << c.what << ": " << child.output.toStdString();
+        EXPECT_EQ(child.output.contains("xvfb-run"), c.displayHint) << c.what << ": " << child.output.toStdString();
+    }
+}
+
+// The toolkit's own standard options reach it: the program reads none of
+// its own, and does not refuse a platform chosen on the command line.
+TEST(StartUp, TheToolkitsPlatformOptionWorksWithoutADisplay)
+{
+    const ChildExit child = runProgramWithArguments({"-platform", "offscreen"},
+                                                    {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}, 1500);
+    EXPECT_TRUE(child.timedOut) << "the program should still be running: " << child.output.toStdString();
+    EXPECT_FALSE(child.output.contains("vellimor: cannot")) << child.output.toStdString();
+}
+
+// A screen the program cannot place a window on gives one clear line and
+// status 1, never a silent process or a crash.
+TEST(StartUp, AnUnusableScaleFactorIsReportedAndExitsWithOne)
+{
+    for (const char* factor : {"0", "-1", "nan"}) {
+        const ChildExit child = runProgram({"QT_QPA_PLATFORM=offscreen", QStringLiteral("QT_SCALE_FACTOR=%1").arg(factor)}, 5000);
+        EXPECT_FALSE(child.crashed) << factor << ": " << child.output.toStdString();
+        EXPECT_FALSE(child.timedOut) << factor;
+        EXPECT_EQ(child.status, 1) << factor << ": " << child.output.toStdString();
+        EXPECT_TRUE(child.output.contains("vellimor: cannot show a window")) << factor << ": " << child.output.toStdString();
     }
 }

@@ -2,7 +2,7 @@
 // captions, tab indexes, rectangles, encodings and route bindings.
 #include "support/program.h"
 
-#include "screens/formnames.h"
+#include "support/formnames.h"
 
 #include <gtest/gtest.h>
 

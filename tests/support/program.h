@@ -4,7 +4,7 @@
 // through the window system to the focused widget.
 #pragma once
 
-#include "screens/catalogue.h"
+#include "vellimor.h"
 #include "screens/formbutton.h"
 #include "screens/formtable.h"
 #include "screens/formwindow.h"

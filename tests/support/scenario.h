@@ -5,14 +5,14 @@
 
 #include <QString>
 #include <QStringList>
-#include <QStringList>
 
 #include <functional>
 
 namespace vellimor::test {
 
 struct ChildExit {
-    bool crashed = false;
+    bool crashed = false;   // also set when it had to be killed
+    bool timedOut = false;  // still running at the time limit, and killed
     int status = -1;
     QString output;  // standard output and error together
 };
@@ -32,6 +32,9 @@ ChildExit runScenario(const QString& name, const QStringList& environment, int t
 // Runs the program itself (its own main, before any application object
 // exists) in a child process with the given environment changes.
 ChildExit runProgram(const QStringList& environment, int timeoutMs = 30000);
+// The same with command-line arguments for the program.
+ChildExit runProgramWithArguments(const QStringList& arguments, const QStringList& environment,
+                                  int timeoutMs = 30000);
 
 // Runs `steps` once the event loop has started and returns the loop's exit
 // status: what a scenario returns when its steps should end the program.

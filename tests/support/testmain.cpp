@@ -1,5 +1,6 @@
 #include "support/scenario.h"
 
+#include "vellimor.h"
 #include "screens/application.h"
 
 #include <QApplication>
@@ -56,6 +57,7 @@ ChildExit runChild(const QStringList& arguments, const QStringList& environment,
         child.kill();
         child.waitForFinished();
         result.crashed = true;
+        result.timedOut = true;
         result.output = QStringLiteral("timed out: ") + QString::fromLocal8Bit(child.readAll());
         return result;
     }
@@ -82,15 +84,31 @@ ChildExit runProgram(const QStringList& environment, int timeoutMs)
     return runChild({QStringLiteral("--program")}, environment, timeoutMs);
 }
 
+ChildExit runProgramWithArguments(const QStringList& arguments, const QStringList& environment, int timeoutMs)
+{
+    return runChild(QStringList{QStringLiteral("--program")} + arguments, environment, timeoutMs);
+}
+
 }  // namespace vellimor::test
 
 int main(int argc, char** argv)
 {
     // The program's own start-up, as its executable runs it.
-    if (argc == 2 && std::string(argv[1]) == "--program")
-        return vellimor::runProgram(1, argv);
+    if (argc >= 2 && std::string(argv[1]) == "--program") {
+        // The program sees its own name and whatever follows "--program".
+        argv[1] = argv[0];
+        return vellimor::runProgram(argc - 1, argv + 1, vellimor::programCatalogue());
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform has no stacking order and says so each time a
+    // window is raised; the tests choose it on purpose.
+    static const QtMessageHandler toolkitHandler = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (message == QLatin1String("This plugin does not support raise()"))
+            return;
+        toolkitHandler(type, context, message);
+    });
     QApplication app(argc, argv);
     vellimor::setUpApplication(app);
     if (argc == 3 && std::string(argv[1]) == "--scenario") {

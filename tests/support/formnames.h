@@ -1,5 +1,5 @@
-// The names of the eighty forms and their window captions, known from the
-// first step whether or not a form's description has been written yet.
+// The names of the eighty forms and their window captions, as the tests'
+// own reference: the program's descriptions are checked against it.
 #pragma once
 
 #include <span>
