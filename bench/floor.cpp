@@ -14,7 +14,7 @@
 // Every window carries its form's name as its window role, as the program's
 // do, so that the benchmark finds them the same way. Buttons are made in tab
 // order and Enter presses the focused one, as in the program.
-#include "screens/catalogue.h"
+#include "vellimor.h"
 #include "screens/homemenu.h"
 #include "screens/units.h"
 

@@ -16,7 +16,8 @@
 // until the window is painted: the first capture, after the window's frame
 // was mapped, that differs from the settled image in at most 2% of the
 // window's pixels. The settled image is the screen once the damage has
-// stopped for the quiet time (60 ms unless --quiet says otherwise).
+// stopped for the quiet time (25 ms unless --quiet says otherwise; 150 ms
+// at start-up).
 //
 // Every press of a planned walk is timed: a press whose target has not been
 // shown yet in that process is the route's first show, any other its later
@@ -26,7 +27,7 @@
 //
 // --wrap runs the program under another command (perf, valgrind), and
 // --session runs one command in the same kind of session, for profiling.
-#include "screens/catalogue.h"
+#include "vellimor.h"
 #include "screens/homemenu.h"
 
 #include <X11/Xatom.h>
@@ -75,7 +76,7 @@ struct Options {
     int rounds = 3;
     std::size_t walks = 0;  // 0: all
     std::size_t presses = 0;  // 0: all
-    double quietMs = 40;
+    double quietMs = 25;
     std::string output;
     std::string program;
     std::string floor;
@@ -760,7 +761,7 @@ void runOnce(PixelWatch& screen, const Session& session, Side side, const std::v
         for (std::size_t i = 0; i < tabs; ++i)
             screen.pressKey(XK_Tab);
         if (tabs)
-            screen.observe(nowMs(), {}, 15, 3000);
+            screen.observe(nowMs(), {}, 8, 3000);
         const bool isNew = !shown.count(route->target);
         const double pressed = nowMs();
         screen.pressKey(XK_Return);
