@@ -7,7 +7,8 @@
 #                 an install and validate what it puts in place
 #   make install  install what `make` built: PREFIX (default /usr/local),
 #                 DESTDIR for a staged install
-#   make bench    build and run the benchmarks
+#   make bench    build and run the benchmark of what a user waits for, on
+#                 Xvfb with openbox (make bench-offscreen: from inside)
 # SKIP_SETUP=1 leaves out scripts/setup (no apt-get, for package builds).
 # The builds themselves are the presets in CMakePresets.json: `default` in
 # build/, `asan` in build-asan/, `bench` in build-bench/.
@@ -23,7 +24,7 @@ CONFIGURE = cmake --log-level=WARNING --preset
 .DEFAULT_GOAL := all
 # The steps run one after another; each build runs its own jobs in parallel.
 .NOTPARALLEL:
-.PHONY: all run install check check-normal check-sanitized check-install check-spdx bench setup
+.PHONY: all run install check check-normal check-sanitized check-install check-spdx bench bench-build bench-offscreen setup
 
 setup:
 ifneq ($(SKIP_SETUP),1)
@@ -38,9 +39,16 @@ build/CMakeCache.txt: CMakePresets.json | setup
 build-asan/CMakeCache.txt: CMakePresets.json | setup
 	$(CONFIGURE) asan >/dev/null
 
+# The benchmarks' own needs: Google Benchmark, an X server with a window
+# manager and a session bus, the X libraries of the paint timer, and the
+# profilers.
+BENCH_PACKAGES = libbenchmark-dev xvfb openbox dbus libx11-dev libxext-dev libxdamage-dev libxtst-dev \
+                 linux-perf valgrind
+XBENCH_FLAGS ?=
+
 build-bench/CMakeCache.txt: CMakePresets.json | setup
 ifneq ($(SKIP_SETUP),1)
-	scripts/setup libbenchmark-dev
+	scripts/setup $(BENCH_PACKAGES)
 endif
 	$(CONFIGURE) bench >/dev/null
 
@@ -69,6 +77,14 @@ check-install: all
 check-spdx:
 	scripts/check-spdx
 
-bench: build-bench/CMakeCache.txt
+bench-build: build-bench/CMakeCache.txt
 	cmake --build --preset bench -j$(JOBS)
+
+# What a user waits for, on Xvfb with openbox beside bare toolkit windows;
+# writes the table into docs/benchmarks.md.
+bench: bench-build
+	./build-bench/bench/vellimor-xbench --output=docs/benchmarks.md $(XBENCH_FLAGS)
+
+# The same figures from inside, on the offscreen platform.
+bench-offscreen: bench-build
 	./build-bench/bench/vellimor-bench
