@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The commands of the README:
 #   make          set up and build the program, build/vellimor
 #   make run      set up, build the program and start it
@@ -14,9 +15,9 @@
 # build/, `asan` in build-asan/, `bench` in build-bench/.
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
-# The source files' licence lines: set to 1 to make `make check` require
-# them.
-CHECK_SPDX ?= 0
+# `make check` requires every code and build file to carry its licence
+# line; CHECK_SPDX=0 leaves that check out.
+CHECK_SPDX ?= 1
 
 MAKEFLAGS += --no-print-directory
 CONFIGURE = cmake --log-level=WARNING --preset

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vellimor-floor: the floors the X benchmark measures the program against,
 // each a plain toolkit program that a user could start in its place.
 //

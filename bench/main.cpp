@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vellimor-bench: how fast the program starts, how fast its routes show
 // their forms, how much memory its forms take, each beside its floors: the
 // same done with bare toolkit windows, measured in the same run.

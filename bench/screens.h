@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the benchmarks measure and what they measure it against.
 //
 // Screens is the little a measurement needs of a set of windows: show a

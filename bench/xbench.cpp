@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vellimor-xbench: what a user waits for, measured from outside on a real X
 // server with a window manager and a D-Bus user bus, as on a desktop.
 //

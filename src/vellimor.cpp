@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vellimor.h"
 
 #include "questionnaire/questionnaire.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program as a whole: the home menu and the three amusements, composed
 // into one catalogue. This is the only place that knows every subsystem;
 // the screen layer below it is handed the catalogue at start-up.

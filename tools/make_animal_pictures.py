@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Builds the twelve animal pictures of the zodiac pages.
 
     python3 tools/make_animal_pictures.py [--preview DIR] [animal ...]

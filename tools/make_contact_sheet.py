@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Lays the twelve animal pictures out on one contact sheet for looking at.
 
     python3 tools/make_contact_sheet.py [output.png]

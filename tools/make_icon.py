@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Builds the program icon from its pixel-grid sources.
 
 assets/src/icon-32.txt and assets/src/icon-16.txt are the drawings, one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The personality test: the question forms with their remark forms and the
 // result table (questions), and the personality and money-fortune results
 // (results).

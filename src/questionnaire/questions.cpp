@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The personality test's questions: the first question form Form0, the nine
 // groups of four question forms Form1 to Form36, the remark forms Form128 to
 // Form131 on two detours, and every route between them, from the home menu's

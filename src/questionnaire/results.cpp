@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The end of the personality test: the eight personality results Form57 to
 // Form64 and the four money-fortune results Form37 to Form40.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The result texts of the personality test: what each of the eight
 // personality results says about the user's character, friendships and
 // love, and what each of the four money-fortune results forecasts for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up and end of the program: the toolkit's application object with
 // the program icon and font substitutes, a check that there is a screen to
 // place windows on, the home menu shown centred, and the event loop.

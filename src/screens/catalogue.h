@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The catalogue: the form descriptions and Click routes of a set of
 // subsystems, gathered in one place, with look-up by name. The screen layer
 // knows no subsystem: whoever composes the program hands it a catalogue.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "formbutton.h"
 
 #include "units.h"

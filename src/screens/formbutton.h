@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A described CommandButton: the toolkit's push button with the caption
 // shown exactly (no access keys), Enter pressing it like Space, and in
 // graphical style its face painted in its own back colour. The focused

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The form table: at most one instance per form name, created from its
 // description the first time a navigation step names it and kept until the
 // program ends or the window is closed. When it builds a window it binds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "formwindow.h"
 
 #include "formbutton.h"

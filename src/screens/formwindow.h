@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one builder: FormWindow turns any Form description into a top-level
 // window in the standard frame. It paints the back colour and the picture;
 // its children are the described labels (LabelWidget) and, above them, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "homemenu.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The home menu Form00: the start-up form, with the entries into the three
 // amusements and the end of the program.
 #pragma once

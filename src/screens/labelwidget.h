@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A described Label: an opaque box painted in its back colour with its
 // caption cut into lines at line breaks, wrapped at the box's width, left or
 // centred, and clipped at the box's bottom. It takes no focus and lets every

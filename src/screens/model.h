@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen model: what a form description is made of.
 //
 // Every screen of the program is a Form: a constant value that lists the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversions from the descriptions' units to the toolkit's: twips to
 // pixels at the screen's logical resolution, OLE colours to QColor (system
 // colours from the palette at paint time) and fonts to QFont.

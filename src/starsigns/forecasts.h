@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The forecasts for 2007, one per sign page, as the pages' text labels show
 // them. Each is a single paragraph without line breaks; the Libra text is
 // followed by a space and an empty line, the Pisces text by a space.

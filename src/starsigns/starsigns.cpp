@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "starsigns.h"
 
 #include "forecasts.h"

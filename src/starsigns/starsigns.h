@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The starsigns subsystem's forms and Click routes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The career and love texts of the twelve animal pages, shown in Label4.
 //
 // Every text has the heading "事業運勢：", the career paragraph, the heading

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "zodiac.h"
 
 #include "screens/homemenu.h"

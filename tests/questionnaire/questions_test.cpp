@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The personality test's questions as a user meets them: where each answer
 // leads, the detours through the remark forms, the answers that do nothing,
 // the keyboard, the column of answer letters and the colours on screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The personality results Form57 to Form64 and the money-fortune results
 // Form37 to Form40, as a user meets them: their texts, their windows, their
 // buttons and where those lead.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Robustness under random input: long seeded random walks through the real
 // widgets of every form the home menu leads to, and short runs in child
 // processes that end the program by an end route or the close box.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "walker.h"
 
 #include "screens/homemenu.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A seeded random walk through the program's real widgets, with the checks
 // that must hold after every single event.
 //

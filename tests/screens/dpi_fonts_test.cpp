@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every form at 120 dots per inch, and every caption without the Ming face.
 //
 // At 120 dpi (set as a user's desktop sets it: the screen reports 120 dpi,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small catalogue of made-up forms that exercises the screen model and
 // the route shapes without depending on any amusement's forms.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input and close requests that reach a form that is not on screen: keys
 // and clicks queued for a form before a route hid it, and a close request
 // sent to a hidden form's window from outside.

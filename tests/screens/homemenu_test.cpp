@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The home menu as a user sees it.
 #include "support/pixels.h"
 #include "support/program.h"

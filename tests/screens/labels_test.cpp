@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The label painter on small made-up labels: line breaks, wrapping,
 // centring with leading ideographic spaces, and clipping at the box.
 #include "support/pixels.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The form table and its navigation steps, worked through the real widgets.
 #include "fixture.h"
 #include "support/program.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where controls overlap and where they reach past the client area, on the
 // built windows: each overlap as the area two controls share, each
 // overhang as how far a control's edge lies past the client area's edge,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks on the description tables that catch transcription faults: names,
 // captions, tab indexes, rectangles, encodings and route bindings.
 #include "support/formnames.h"

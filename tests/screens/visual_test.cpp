@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a user sees of type and focus: the focus mark on the focused button
 // from the first show, bold that carries the weight of bold at every size,
 // empty lines as tall as text lines, and one rule for which of two

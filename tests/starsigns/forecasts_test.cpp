@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The twelve forecast texts as the sign pages show them: their shape (length,
 // sentences, years, punctuation, ending) and their characters.
 #include "support/program.h"

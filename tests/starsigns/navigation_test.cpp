@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The way into the star-sign forecasts and back: the home menu's "星座運勢",
 // the sign chooser's twelve buttons and the pages' "回首頁", worked with the
 // keyboard and the mouse.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sign pages as drawn: both labels in the colours of the page's element
 // group, every control cut 15 twips short at the right and the back-home
 // button 30 twips short at the bottom, and the ground that an enlarged

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The eighty forms of the program with their window captions: the tests'
 // own reference list, written down apart from the program's descriptions so
 // that a form missing from the catalogue, or a caption changed in it, shows.

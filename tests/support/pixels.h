@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pixel scans of a grabbed client area: which pixels of a rectangle are
 // ink (the text colour rather than the back colour), which are near a
 // colour, how far they reach, and which colour a rectangle mostly shows.

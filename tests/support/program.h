@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Program: the running program as a test sees it. It owns a form table with
 // the real catalogue, shows the home menu as start-up does, and works the
 // forms only through their real widgets: mouse clicks on buttons, keys sent

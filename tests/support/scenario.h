@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Child scenarios: behaviour that ends the process (an end route, closing
 // the last window) is run in a child copy of the test program, and the test
 // looks at how the child exited.

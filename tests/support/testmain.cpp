@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/scenario.h"
 
 #include "vellimor.h"

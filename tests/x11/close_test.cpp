@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Close requests from outside (a window manager's close box, a taskbar, any
 // client sending WM_DELETE_WINDOW). A hidden form that is closed is gone: a
 // later route builds it anew and shows it as a first show, centred with the

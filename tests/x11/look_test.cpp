@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What reaches the screen of a real X server: the form on screen is drawn in
 // its colours where the server says its client area is. The checks of what
 // a user sees (focus marks, type) grab the client area the same way.

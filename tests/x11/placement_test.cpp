@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where windows open on a real desktop: a first show is centred with the
 // window manager's frame counted in, the one result that has a place of its
 // own opens there, and a window the user has moved stays where it was put,

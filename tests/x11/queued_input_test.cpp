@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input that waits in the queue while a route runs: keys and clicks typed
 // while the program is busy (here: stopped with SIGSTOP, which makes "busy"
 // exact) all reach it at once when it goes on. Only what was meant for the

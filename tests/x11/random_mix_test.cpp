@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A seeded random mix of what a user and the desktop do to the program:
 // keys 5 to 20 ms apart, clicks anywhere on the form on screen, pauses of
 // the program (SIGSTOP, with input piling up, then SIGCONT) and close

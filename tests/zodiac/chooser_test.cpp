@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The animal chooser Form65 and the way into and out of the animal pages,
 // worked through the real buttons and the keyboard.
 #include "support/program.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The twelve animal pages as the user sees them: captions, ratings, fonts and
 // a grab of the client area (the picture's pixels are not looked at here).
 #include "support/pixels.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The twelve animal pictures: the bitmap files as the program carries them
 // (form of the file, what the pixels hold) and how an animal page shows its
 // picture on screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The career and love texts as the pages show them in Label4: headings, line
 // structure, lengths, runs of spaces, punctuation and wording rules; and the
 // Big5 check of every caption of the zodiac's thirteen forms.

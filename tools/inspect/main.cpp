@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vellimor-inspect: looks at the program's form descriptions from outside.
 //
 //   vellimor-inspect describe      every described form as JSON on stdout

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vellimor-smalltype: how the Ming face reads at the small sizes of the long
 // texts under each hinting and antialiasing setting the toolkit offers.
 //

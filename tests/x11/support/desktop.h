@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real-X test driver: a virtual X server of the test's own (Xvfb on a
 // free display), a window manager on it (openbox) when the test wants one,
 // the program as a child process, and everything the tests do to them from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixture every real-X test starts from: a desktop of its own with the
 // program on it and the home menu on screen with the keyboard focus, and
 // checks that read as what a user sees ("only Form0 is on screen").
