@@ -80,6 +80,8 @@ std::unique_ptr<QWidget> bareWindow(const Form& form, bool sameFonts);
 
 // Waits for the first paint of a top-level window named `form` after arm().
 class PaintWatch : public QObject {
+    Q_OBJECT
+
 public:
     PaintWatch();
     ~PaintWatch() override;

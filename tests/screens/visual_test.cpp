@@ -92,7 +92,7 @@ void expectOneFullMark(Program& program, const QString& where)
         if (name == focus) {
             EXPECT_EQ(differingPixels(image, looks.focused[name]), 0) << "the focused button lacks the mark it shows after a Tab";
             if (looks.unfocused.count(name)) {
-                EXPECT_GT(differingPixels(image, looks.unfocused[name]), 20) << "the mark is not visible";
+                EXPECT_GT(differingPixels(image, looks.unfocused[name]), 100) << "the mark is not visible";
             }
         } else {
             EXPECT_EQ(differingPixels(image, looks.unfocused[name]), 0) << "a button without the focus shows a mark";

@@ -80,6 +80,8 @@ bool centredOnScreen(QWidget* window);
 // Records the program's forms being shown and hidden, in the order it
 // happens, with the other forms on screen at each moment.
 class ShowHideLog : public QObject {
+    Q_OBJECT
+
 public:
     explicit ShowHideLog(const Program& program);
     ~ShowHideLog() override;
