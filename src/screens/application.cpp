@@ -3,6 +3,7 @@
 
 #include "catalogue.h"
 #include "formtable.h"
+#include "formwindow.h"
 #include "homemenu.h"
 #include "labelwidget.h"
 #include "units.h"
@@ -104,6 +105,7 @@ void setUpApplication(QApplication& app)
     installFontSubstitutes();
     static bool factoryInstalled = false;
     if (!factoryInstalled) {
+        QAccessible::installFactory(FormWindow::accessibleInterface);
         QAccessible::installFactory(LabelWidget::accessibleInterface);
         factoryInstalled = true;
     }

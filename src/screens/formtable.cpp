@@ -4,6 +4,7 @@
 #include "formbutton.h"
 #include "formwindow.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -63,6 +64,9 @@ void FormTable::show(std::string_view name)
     window->show();
     window->raise();
     window->activateWindow();
+    // A screen reader announces the window that comes to the front.
+    QAccessibleEvent foreground(window, QAccessible::ForegroundChanged);
+    QAccessible::updateAccessibility(&foreground);
 }
 
 void FormTable::hide(FormWindow& form)

@@ -5,6 +5,7 @@
 #include "labelwidget.h"
 #include "units.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPainter>
@@ -128,6 +129,14 @@ void FormWindow::prepareFirstShow(const QMargins& frameGuess)
     }
     if (!m_buttons.empty())
         m_buttons.front()->setFocus(Qt::OtherFocusReason);
+}
+
+QAccessibleInterface* FormWindow::accessibleInterface(const QString& className, QObject* object)
+{
+    // Its caption is its window title, which the toolkit gives as the name.
+    if (className == QLatin1String(staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
 }
 
 void FormWindow::placeClientAt(const QPoint& topLeft)

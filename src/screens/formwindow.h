@@ -17,6 +17,8 @@
 #include <optional>
 #include <vector>
 
+class QAccessibleInterface;
+
 namespace vellimor {
 
 class FormButton;
@@ -49,6 +51,10 @@ public:
     // the stored place. The focus goes to the button with the lowest tab
     // index.
     void prepareFirstShow(const QMargins& frameGuess);
+
+    // What a screen reader is told of a form: a window named by its caption.
+    // Installed as an accessibility factory at start-up.
+    static QAccessibleInterface* accessibleInterface(const QString& className, QObject* object);
     bool hasBeenShown() const { return m_hasBeenShown; }
 
 signals:

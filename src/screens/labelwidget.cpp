@@ -4,6 +4,8 @@
 #include "units.h"
 
 #include <QAccessibleWidget>
+
+#include <iterator>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -48,11 +50,56 @@ QStringList LabelWidget::hardLines(const QString& caption)
     return lines;
 }
 
+namespace {
+
+// A rating is a row of filled and empty dots ("●●○○○"); read out, the dots
+// say nothing, so a rating label also tells how many of them are filled.
+QString ratingDescription(const QString& caption)
+{
+    if (caption.isEmpty())
+        return {};
+    int filled = 0;
+    for (const QChar c : caption) {
+        if (c == u'●')
+            ++filled;
+        else if (c != u'○')
+            return {};
+    }
+    static const QString numbers[] = {QStringLiteral("零"), QStringLiteral("一"), QStringLiteral("兩"),
+                                      QStringLiteral("三"), QStringLiteral("四"), QStringLiteral("五"),
+                                      QStringLiteral("六"), QStringLiteral("七"), QStringLiteral("八"),
+                                      QStringLiteral("九"), QStringLiteral("十")};
+    const qsizetype total = caption.size();
+    if (total >= qsizetype(std::size(numbers)))
+        return {};
+    return numbers[total] + QStringLiteral("個圓點中的") + numbers[filled] + QStringLiteral("個");
+}
+
+class LabelAccessibility : public QAccessibleWidget {
+public:
+    explicit LabelAccessibility(LabelWidget* label)
+        : QAccessibleWidget(label, QAccessible::StaticText, label->caption())
+        , m_description(ratingDescription(label->caption()))
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Description && !m_description.isEmpty())
+            return m_description;
+        return QAccessibleWidget::text(t);
+    }
+
+private:
+    QString m_description;
+};
+
+}  // namespace
+
 QAccessibleInterface* LabelWidget::accessibleInterface(const QString& className, QObject* object)
 {
     if (className == QLatin1String(staticMetaObject.className()))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StaticText,
-                                     static_cast<LabelWidget*>(object)->caption());
+        return new LabelAccessibility(static_cast<LabelWidget*>(object));
     return nullptr;
 }
 
