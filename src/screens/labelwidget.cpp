@@ -116,6 +116,30 @@ void LabelWidget::changeEvent(QEvent* event)
         m_laidOut = false;
 }
 
+namespace {
+
+// From this size in device pixels on, the toolkit's raster engine keeps no
+// glyph cache: it fills every glyph from its outline on each paint, and it
+// does not embolden outlines for a face that has no bold of its own.
+constexpr qreal kOutlineGlyphSize = 64;
+
+bool drawnAsOutlines(const QFont& font, qreal ratio)
+{
+    return QFontInfo(font).pixelSize() * ratio >= kOutlineGlyphSize;
+}
+
+// True when the font asks for bold and the face that draws it has none, so
+// that the toolkit makes the bold up.
+bool synthesisesBold(const QFont& font)
+{
+    if (font.weight() < QFont::DemiBold)
+        return false;
+    const QFontInfo info(font);
+    return QFontDatabase::weight(info.family(), info.styleName()) < QFont::DemiBold;
+}
+
+}  // namespace
+
 void LabelWidget::layOut()
 {
     m_paragraphs.clear();
@@ -165,29 +189,17 @@ void LabelWidget::layOut()
     m_paragraphs.resize(shown);
     m_laidOut = true;
     m_laidOutRatio = devicePixelRatioF();
+    m_drawnAsOutlines = drawnAsOutlines(font, m_laidOutRatio);
+    m_embolden = m_drawnAsOutlines && synthesisesBold(font);
+}
+
+void LabelWidget::ensureLaidOut()
+{
+    if (!m_laidOut || m_laidOutRatio != devicePixelRatioF())
+        layOut();
 }
 
 namespace {
-
-// From this size in device pixels on, the toolkit's raster engine keeps no
-// glyph cache: it fills every glyph from its outline on each paint, and it
-// does not embolden outlines for a face that has no bold of its own.
-constexpr qreal kOutlineGlyphSize = 64;
-
-bool drawnAsOutlines(const QFont& font, qreal ratio)
-{
-    return QFontInfo(font).pixelSize() * ratio >= kOutlineGlyphSize;
-}
-
-// True when the font asks for bold and the face that draws it has none, so
-// that the toolkit makes the bold up.
-bool synthesisesBold(const QFont& font)
-{
-    if (font.weight() < QFont::DemiBold)
-        return false;
-    const QFontInfo info(font);
-    return QFontDatabase::weight(info.family(), info.styleName()) < QFont::DemiBold;
-}
 
 // Draws a laid-out paragraph from its glyph outlines, each outline widened
 // on both sides as the toolkit's own synthetic bold widens the glyphs it
@@ -218,8 +230,9 @@ void drawEmboldened(QPainter& painter, const QTextLayout& layout, const QPointF&
 void LabelWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    ensureLaidOut();
     const qreal ratio = devicePixelRatioF();
-    if (!drawnAsOutlines(font(), ratio)) {
+    if (!m_drawnAsOutlines) {
         paintBox(painter);
         return;
     }
@@ -239,8 +252,7 @@ void LabelWidget::paintEvent(QPaintEvent*)
 
 void LabelWidget::paintBox(QPainter& painter)
 {
-    if (!m_laidOut || m_laidOutRatio != devicePixelRatioF())
-        layOut();
+    ensureLaidOut();
     const QPalette& pal = palette();
     painter.fillRect(rect(), resolveColor(m_label.backColor.value_or(kButtonFace), pal));
     const QColor text = resolveColor(m_label.foreColor.value_or(kButtonText), pal);
@@ -248,9 +260,8 @@ void LabelWidget::paintBox(QPainter& painter)
     painter.setFont(font());
     // Nothing of the caption is drawn outside the box.
     painter.setClipRect(rect(), Qt::IntersectClip);
-    const bool embolden = drawnAsOutlines(font(), devicePixelRatioF()) && synthesisesBold(font());
     for (const Paragraph& paragraph : m_paragraphs) {
-        if (embolden)
+        if (m_embolden)
             drawEmboldened(painter, *paragraph.layout, QPointF(0, paragraph.top), text);
         else
             paragraph.layout->draw(&painter, QPointF(0, paragraph.top));

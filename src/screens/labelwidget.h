@@ -54,6 +54,7 @@ private:
     };
 
     void layOut();
+    void ensureLaidOut();
     void paintBox(QPainter& painter);
 
     const Label& m_label;
@@ -61,6 +62,11 @@ private:
     std::vector<Paragraph> m_paragraphs;
     bool m_laidOut = false;
     qreal m_laidOutRatio = 0;
+    // Decided with the layout, from the font and the pixel ratio: whether
+    // the toolkit fills this text from outlines, and whether the bold it
+    // asks for has to be made here.
+    bool m_drawnAsOutlines = false;
+    bool m_embolden = false;
     // The toolkit keeps no glyph cache for very large text and fills every
     // glyph from its outline on each paint; a label in such a font keeps a
     // picture of its box instead, made again when its size, palette or
