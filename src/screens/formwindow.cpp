@@ -18,15 +18,21 @@
 namespace vellimor {
 namespace {
 
-template<typename T>
-std::vector<const T*> inTabOrder(std::span<const T> controls)
+// The controls in the order of a key of each, ties kept in description order.
+template<typename T, typename Key>
+std::vector<const T*> sortedBy(std::span<const T> controls, Key key)
 {
     std::vector<const T*> sorted;
     for (const T& control : controls)
         sorted.push_back(&control);
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const T* a, const T* b) { return a->tabIndex < b->tabIndex; });
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const T* a, const T* b) { return key(*a) < key(*b); });
     return sorted;
+}
+
+template<typename T>
+std::vector<const T*> inTabOrder(std::span<const T> controls)
+{
+    return sortedBy(controls, [](const T& control) { return control.tabIndex; });
 }
 
 // Where two labels overlap, the lower one lies on top, and of two side by
@@ -34,13 +40,7 @@ std::vector<const T*> inTabOrder(std::span<const T> controls)
 // and then left to right, whatever their tab order.
 std::vector<const Label*> inStackingOrder(std::span<const Label> labels)
 {
-    std::vector<const Label*> sorted;
-    for (const Label& label : labels)
-        sorted.push_back(&label);
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Label* a, const Label* b) {
-        return std::pair(a->rect.top, a->rect.left) < std::pair(b->rect.top, b->rect.left);
-    });
-    return sorted;
+    return sortedBy(labels, [](const Label& label) { return std::pair(label.rect.top, label.rect.left); });
 }
 
 QString controlName(std::string_view name, std::optional<int> index)
