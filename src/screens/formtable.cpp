@@ -64,6 +64,10 @@ void FormTable::show(std::string_view name)
     window->show();
     window->raise();
     window->activateWindow();
+    // The window manager takes a while to frame and map the window: the
+    // contents are made ready meanwhile, and the paint that follows the
+    // mapping only has to draw them.
+    window->prepareContents();
     // A screen reader announces the window that comes to the front.
     QAccessibleEvent foreground(window, QAccessible::ForegroundChanged);
     QAccessible::updateAccessibility(&foreground);
@@ -92,6 +96,16 @@ void FormTable::run(FormWindow& form, const Route& route)
     if (m_ended || !form.isVisible())
         return;
     runRouteSteps(route, [&] { hide(form); }, [&] { show(route.target); }, [&] { end(); });
+    if (m_ended)
+        return;
+    // The forms hidden by earlier presses give up their windows now, while
+    // the window manager frames the one just shown. The form pressed is still
+    // inside its own event handling: it gives up its window at the next
+    // press.
+    for (const auto& [name, window] : m_instances) {
+        if (window.get() != &form)
+            window->releaseWindow();
+    }
 }
 
 void FormTable::closed(FormWindow* form)

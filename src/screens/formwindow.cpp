@@ -154,6 +154,24 @@ void FormWindow::centreOnScreen(const QMargins& frame)
                          centredStart(area.y(), area.height(), outer.height()) + frame.top()));
 }
 
+void FormWindow::prepareContents()
+{
+    for (LabelWidget* label : m_labels)
+        label->prepare();
+}
+
+bool FormWindow::releaseWindow()
+{
+    if (isVisible() || !testAttribute(Qt::WA_WState_Created) || windowState() != Qt::WindowNoState)
+        return false;
+    if (QWindow* handle = windowHandle())
+        handle->removeEventFilter(this);
+    // The geometry, the window state and the focus are the widget's own and
+    // outlive the window; the next show makes the window from them.
+    destroy(true, true);
+    return true;
+}
+
 void FormWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);

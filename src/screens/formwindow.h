@@ -57,6 +57,20 @@ public:
     static QAccessibleInterface* accessibleInterface(const QString& className, QObject* object);
     bool hasBeenShown() const { return m_hasBeenShown; }
 
+    // Lets go of the window underneath and its backing store while the form
+    // is hidden, so that a hidden form holds no screen memory. The form
+    // itself stays as it is: its next show makes a new window in the same
+    // place, of the same size, with the focus on the same button. A form
+    // that is minimised or maximised keeps its window, and with it what the
+    // window manager knows of its normal size. Returns whether it let go.
+    // Never called for a form that is handling an event of its own.
+    bool releaseWindow();
+
+    // Prepares what the first paint after a show needs (each label's lines,
+    // and the pictures of the largest text), so that the paint itself is
+    // quick. Called once the window has been asked for.
+    void prepareContents();
+
 signals:
     // The window was closed by its close box (or anything that asks a
     // window to close).

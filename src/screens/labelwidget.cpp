@@ -231,13 +231,19 @@ void LabelWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     ensureLaidOut();
-    const qreal ratio = devicePixelRatioF();
     if (!m_drawnAsOutlines) {
         paintBox(painter);
         return;
     }
     // Text this large is filled from outlines on every paint; the label
     // keeps a picture of its box instead.
+    ensurePicture();
+    painter.drawPixmap(0, 0, m_picture);
+}
+
+void LabelWidget::ensurePicture()
+{
+    const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (m_picture.size() != pixels || m_picture.devicePixelRatio() != ratio
         || m_picturePalette != palette().cacheKey()) {
@@ -247,7 +253,13 @@ void LabelWidget::paintEvent(QPaintEvent*)
         paintBox(picture);
         m_picturePalette = palette().cacheKey();
     }
-    painter.drawPixmap(0, 0, m_picture);
+}
+
+void LabelWidget::prepare()
+{
+    ensureLaidOut();
+    if (m_drawnAsOutlines)
+        ensurePicture();
 }
 
 void LabelWidget::paintBox(QPainter& painter)

@@ -39,6 +39,12 @@ public:
     // caption. Installed as an accessibility factory at start-up.
     static QAccessibleInterface* accessibleInterface(const QString& className, QObject* object);
 
+    // Lays the caption out, and makes the picture of a label that keeps
+    // one, now rather than at the first paint. The form table calls it
+    // right after it has asked for a form's window to be shown, so that the
+    // work is done while the window manager frames the window, not after.
+    void prepare();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -56,6 +62,7 @@ private:
     void layOut();
     void ensureLaidOut();
     void paintBox(QPainter& painter);
+    void ensurePicture();
 
     const Label& m_label;
     QString m_caption;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "units.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QRawFont>
 #include <QScreen>
@@ -45,6 +46,14 @@ QColor resolveColor(OleColor color, const QPalette& palette)
 
 namespace {
 
+// The installed face that the descriptions' Ming face stands for, found once
+// when the substitutes are installed; empty before that.
+QString& installedMingFace()
+{
+    static QString face;
+    return face;
+}
+
 // Whether the face a font resolves to carries bitmaps drawn for this pixel
 // size (the strikes of its embedded bitmap table). The Ming face has them
 // for 11 to 16 pixels. Looked up once per face and size.
@@ -76,7 +85,12 @@ bool hasDrawnBitmaps(const QFont& font, int pixels)
 
 QFont toQFont(const Font& font)
 {
-    QFont result(toQString(font.face));
+    // The Ming face is asked for by the installed face's own name: asked for
+    // by a name no installed face has, the toolkit would first search its
+    // fallbacks for that name on every new font before it tried the
+    // substitutes, and find the same face in the end.
+    const QString face = toQString(font.face);
+    QFont result(font.face == kMingFace && !installedMingFace().isEmpty() ? installedMingFace() : face);
     result.setPointSizeF(font.points);
     result.setWeight(QFont::Weight(font.weight));
     result.setItalic(false);
@@ -103,6 +117,18 @@ void installFontSubstitutes()
     const QString ming = toQString(kMingFace);
     QFont::insertSubstitutions(ming, {QStringLiteral("AR PL UMing TW"), QStringLiteral("AR PL UMing HK"),
                                       QStringLiteral("AR PL Mingti2L Big5"), QStringLiteral("Noto Serif CJK TC")});
+    QString& installed = installedMingFace();
+    installed.clear();
+    if (QFontDatabase::hasFamily(ming)) {
+        installed = ming;
+        return;
+    }
+    for (const QString& substitute : QFont::substitutes(ming)) {
+        if (QFontDatabase::hasFamily(substitute)) {
+            installed = substitute;
+            return;
+        }
+    }
 }
 
 }  // namespace vellimor

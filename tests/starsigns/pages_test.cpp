@@ -7,6 +7,7 @@
 #include "support/program.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QPalette>
 
 #include <gtest/gtest.h>
@@ -170,7 +171,7 @@ TEST_P(SignPage, NameInLargeBoldTypeForecastInSmallBoldTypeButtonInTheUserInterf
         EXPECT_EQ(forecast.pointSizeF(), 9.75);
         for (const QFont& font : {name, forecast}) {
             EXPECT_EQ(font.weight(), QFont::Bold);
-            EXPECT_EQ(font.family(), QFont(QStringLiteral("新細明體")).family());
+            EXPECT_EQ(QFontInfo(font).family(), QFontInfo(QFont(QStringLiteral("新細明體"))).family());
         }
         const QFont backHome = page->button("Command1")->font();
         EXPECT_EQ(backHome, userInterface);

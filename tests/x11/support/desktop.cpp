@@ -544,6 +544,54 @@ void Desktop::move(Window window, Point clientTopLeft)
     XSync(m_display, False);
 }
 
+void Desktop::resize(Window window, int width, int height)
+{
+    XResizeWindow(m_display, window, unsigned(width), unsigned(height));
+    XSync(m_display, False);
+}
+
+void Desktop::maximise(Window window)
+{
+    // _NET_WM_STATE: 1 adds the two states named, 1 says a normal
+    // application asks.
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(m_display, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 1;
+    event.xclient.data.l[1] = long(XInternAtom(m_display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    event.xclient.data.l[2] = long(XInternAtom(m_display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    event.xclient.data.l[3] = 1;
+    XSendEvent(m_display, DefaultRootWindow(m_display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XSync(m_display, False);
+}
+
+bool Desktop::maximised(Window window) const
+{
+    const Atom vertical = XInternAtom(m_display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+    const Atom horizontal = XInternAtom(m_display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool hasVertical = false;
+    bool hasHorizontal = false;
+    if (XGetWindowProperty(m_display, window, XInternAtom(m_display, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM,
+                           &type, &format, &count, &after, &data) == Success &&
+        data && format == 32) {
+        const Atom* states = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count; ++i) {
+            hasVertical = hasVertical || states[i] == vertical;
+            hasHorizontal = hasHorizontal || states[i] == horizontal;
+        }
+    }
+    if (data)
+        XFree(data);
+    return hasVertical && hasHorizontal;
+}
+
 bool Desktop::ping(Window window, Millis timeout)
 {
     const Atom protocols = XInternAtom(m_display, "WM_PROTOCOLS", False);

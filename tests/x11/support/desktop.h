@@ -135,6 +135,11 @@ public:
     void requestClose(WindowId window);  // WM_DELETE_WINDOW, as a close box sends it
     void map(WindowId window);
     void move(WindowId window, Point clientTopLeft);
+    void resize(WindowId window, int width, int height);
+    // Asks the window manager to maximise a managed window, as its title
+    // bar's button does, and whether the window is maximised now.
+    void maximise(WindowId window);
+    bool maximised(WindowId window) const;
 
     // Sends _NET_WM_PING to a window and waits for its owner's answer: the
     // owner has then read every event that was sent to it before.
