@@ -35,6 +35,13 @@ std::vector<FormWindow*> FormTable::instances() const
 
 FormWindow* FormTable::instance(std::string_view name)
 {
+    FormWindow* window = windowOf(name);
+    complete(*window);
+    return window;
+}
+
+FormWindow* FormTable::windowOf(std::string_view name)
+{
     if (FormWindow* window = existing(name))
         return window;
     const Form* form = m_catalogue.form(name);
@@ -42,31 +49,41 @@ FormWindow* FormTable::instance(std::string_view name)
         const QByteArray text(name.data(), qsizetype(name.size()));
         qFatal("vellimor: no description for form %s", text.constData());
     }
-    auto window = std::make_unique<FormWindow>(*form, m_dpi);
+    auto window = std::make_unique<FormWindow>(*form, m_dpi, FormWindow::Controls::Later);
     FormWindow* result = window.get();
-    for (FormButton* button : result->buttons()) {
-        // A button without a route does nothing: it is left unconnected.
-        if (const Route* route = m_catalogue.route(form->name, button->description().name)) {
-            connect(button, &FormButton::clicked, this, [this, result, route] { run(*result, *route); });
-        }
-    }
     connect(result, &FormWindow::closed, this, &FormTable::closed);
     connect(result, &FormWindow::frameKnown, this, [this](const QMargins& frame) { m_frameGuess = frame; });
     m_instances.emplace(form->name, std::move(window));
     return result;
 }
 
+void FormTable::complete(FormWindow& window)
+{
+    if (!window.buildControls())
+        return;
+    for (FormButton* button : window.buttons()) {
+        // A button without a route does nothing: it is left unconnected.
+        if (const Route* route = m_catalogue.route(window.description().name, button->description().name)) {
+            connect(button, &FormButton::clicked, this, [this, form = &window, route] { run(*form, *route); });
+        }
+    }
+}
+
 void FormTable::show(std::string_view name)
 {
-    FormWindow* window = instance(name);
-    if (!window->hasBeenShown())
+    FormWindow* window = windowOf(name);
+    const bool firstShow = !window->hasBeenShown();
+    if (firstShow)
         window->prepareFirstShow(m_frameGuess);
     window->show();
     window->raise();
     window->activateWindow();
-    // The window manager takes a while to frame and map the window: the
-    // contents are made ready meanwhile, and the paint that follows the
-    // mapping only has to draw them.
+    // The window manager takes a while to frame and map the window: what it
+    // holds is made meanwhile (for a form shown before, only what it gave
+    // up), and the paint that follows the mapping only has to draw it.
+    complete(*window);
+    if (firstShow)
+        window->focusFirstButton();
     window->prepareContents();
     // A screen reader announces the window that comes to the front.
     QAccessibleEvent foreground(window, QAccessible::ForegroundChanged);

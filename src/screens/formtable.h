@@ -50,6 +50,11 @@ public:
     bool hasEnded() const { return m_ended; }
 
 private:
+    // The named form's window, made (without its controls) if it is absent.
+    FormWindow* windowOf(std::string_view name);
+    // Builds the window's controls if it has none yet and binds its buttons
+    // to their routes.
+    void complete(FormWindow& window);
     void closed(FormWindow* form);
 
     const Catalogue& m_catalogue;

@@ -61,7 +61,7 @@ int centredStart(int start, int outer, int inner)
 
 }  // namespace
 
-FormWindow::FormWindow(const Form& form, double dpi)
+FormWindow::FormWindow(const Form& form, double dpi, Controls controls)
     : QWidget(nullptr, Qt::Window)
     , m_form(form)
     , m_dpi(dpi)
@@ -74,30 +74,44 @@ FormWindow::FormWindow(const Form& form, double dpi)
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (form.font)
         setFont(toQFont(*form.font));
-    if (!form.picture.empty())
-        m_picture = QImage(QStringLiteral(":/") + toQString(form.picture));
+    m_clientSize = twipsToPixels(TwipRect{0, 0, form.client.width, form.client.height}, dpi).size();
+    resize(m_clientSize);
+    if (controls == Controls::WithTheWindow)
+        buildControls();
+}
+
+bool FormWindow::buildControls()
+{
+    if (m_controlsBuilt)
+        return false;
+    m_controlsBuilt = true;
+    if (!m_form.picture.empty())
+        m_picture = QImage(QStringLiteral(":/") + toQString(m_form.picture));
 
     // Children are stacked in creation order, so the labels come first and
-    // every button lies above every label.
-    for (const Label* label : inStackingOrder(form.labels)) {
+    // every button lies above every label. Made after the window is on its
+    // way to the screen, they are shown one by one.
+    const bool shown = isVisible();
+    for (const Label* label : inStackingOrder(m_form.labels)) {
         auto* widget = new LabelWidget(*label, this);
         widget->setObjectName(controlName(label->name, label->index));
-        widget->setGeometry(twipsToPixels(label->rect, dpi));
+        widget->setGeometry(twipsToPixels(label->rect, m_dpi));
+        if (shown)
+            widget->show();
         m_labels.push_back(widget);
     }
-    for (const CommandButton* button : inTabOrder(form.buttons)) {
+    for (const CommandButton* button : inTabOrder(m_form.buttons)) {
         auto* widget = new FormButton(*button, this);
         widget->setObjectName(toQString(button->name));
-        widget->setGeometry(twipsToPixels(button->rect, dpi));
+        widget->setGeometry(twipsToPixels(button->rect, m_dpi));
+        if (shown)
+            widget->show();
         m_buttons.push_back(widget);
     }
     for (std::size_t i = 1; i < m_buttons.size(); ++i)
         setTabOrder(m_buttons[i - 1], m_buttons[i]);
-
-    m_clientSize = twipsToPixels(TwipRect{0, 0, form.client.width, form.client.height}, dpi).size();
-    resize(m_clientSize);
+    return true;
 }
-
 FormWindow::~FormWindow() = default;
 
 FormButton* FormWindow::button(std::string_view name) const
@@ -127,6 +141,10 @@ void FormWindow::prepareFirstShow(const QMargins& frameGuess)
     } else {
         placeClientAt(QPoint(twipsToPixels(m_form.client.left, m_dpi), twipsToPixels(m_form.client.top, m_dpi)));
     }
+}
+
+void FormWindow::focusFirstButton()
+{
     if (!m_buttons.empty())
         m_buttons.front()->setFocus(Qt::OtherFocusReason);
 }

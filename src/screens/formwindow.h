@@ -28,8 +28,14 @@ class FormWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // Builds the window, hidden, for the given logical dots per inch.
-    FormWindow(const Form& form, double dpi);
+    // When the controls are built: with the window, or only when
+    // buildControls() is called (the form table calls it once it has asked
+    // for the window to be shown).
+    enum class Controls { WithTheWindow, Later };
+
+    // Builds the window, hidden, for the given logical dots per inch: its
+    // size, place, title and font, and its controls unless they come later.
+    FormWindow(const Form& form, double dpi, Controls controls = Controls::WithTheWindow);
     ~FormWindow() override;
 
     const Form& description() const { return m_form; }
@@ -45,12 +51,18 @@ public:
     const std::vector<LabelWidget*>& labels() const { return m_labels; }
     LabelWidget* label(std::string_view name, std::optional<int> index = std::nullopt) const;
 
+    // Builds the described labels and buttons and loads the picture, once.
+    // Returns whether it built them now.
+    bool buildControls();
+    bool hasControls() const { return m_controlsBuilt; }
+
     // Places and sizes the window as its first show wants it: centred on the
     // screen with its frame (as far as it is known: `frameGuess` until the
     // window manager has framed this window), or with its client area at
-    // the stored place. The focus goes to the button with the lowest tab
-    // index.
+    // the stored place.
     void prepareFirstShow(const QMargins& frameGuess);
+    // On a first show the focus goes to the button with the lowest tab index.
+    void focusFirstButton();
 
     // What a screen reader is told of a form: a window named by its caption.
     // Installed as an accessibility factory at start-up.
@@ -98,6 +110,7 @@ private:
     QImage m_picture;
     std::vector<LabelWidget*> m_labels;
     std::vector<FormButton*> m_buttons;
+    bool m_controlsBuilt = false;
     bool m_hasBeenShown = false;
     // A centred window is placed with a guess at the frame until the window
     // manager has framed it; then it is centred once more with the real
