@@ -112,17 +112,16 @@ void FormTable::run(FormWindow& form, const Route& route)
 {
     if (m_ended || !form.isVisible())
         return;
-    runRouteSteps(route, [&] { hide(form); }, [&] { show(route.target); }, [&] { end(); });
-    if (m_ended)
-        return;
-    // The forms hidden by earlier presses give up their windows now, while
-    // the window manager frames the one just shown. The form pressed is still
-    // inside its own event handling: it gives up its window at the next
-    // press.
+    // The forms hidden by earlier presses give up their windows first, while
+    // the display server has nothing else to do: letting a window go waits
+    // for the server, which is slow to answer while it maps a new window.
+    // The form pressed is inside its own event handling: it gives up its
+    // window at the next press; the form about to be shown keeps its own.
     for (const auto& [name, window] : m_instances) {
-        if (window.get() != &form)
+        if (window.get() != &form && name != route.target)
             window->releaseWindow();
     }
+    runRouteSteps(route, [&] { hide(form); }, [&] { show(route.target); }, [&] { end(); });
 }
 
 void FormTable::closed(FormWindow* form)
