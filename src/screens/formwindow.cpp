@@ -187,6 +187,8 @@ bool FormWindow::releaseWindow()
     // The geometry, the window state and the focus are the widget's own and
     // outlive the window; the next show makes the window from them.
     destroy(true, true);
+    for (LabelWidget* label : m_labels)
+        label->releasePicture();
     return true;
 }
 

@@ -69,8 +69,9 @@ public:
     static QAccessibleInterface* accessibleInterface(const QString& className, QObject* object);
     bool hasBeenShown() const { return m_hasBeenShown; }
 
-    // Lets go of the window underneath and its backing store while the form
-    // is hidden, so that a hidden form holds no screen memory. The form
+    // Lets go of the window underneath, its backing store and the labels'
+    // pictures while the form is hidden, so that a hidden form holds no
+    // screen memory. The form
     // itself stays as it is: its next show makes a new window in the same
     // place, of the same size, with the focus on the same button. A form
     // that is minimised or maximised keeps its window, and with it what the

@@ -44,6 +44,9 @@ public:
     // right after it has asked for a form's window to be shown, so that the
     // work is done while the window manager frames the window, not after.
     void prepare();
+    // Lets go of the picture while the form is hidden; prepare() makes it
+    // again.
+    void releasePicture() { m_picture = QPixmap(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

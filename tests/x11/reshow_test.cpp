@@ -75,5 +75,31 @@ INSTANTIATE_TEST_SUITE_P(
                true}),
     [](const ::testing::TestParamInfo<Reshow>& info) { return std::string(info.param.name); });
 
+// The Aries page keeps a picture of its 48-point name, which it lets go
+// with its window; made anew, the page is drawn exactly as the first time.
+TEST_F(RealXTest, PageMadeAnewLooksAsOnItsFirstShow)
+{
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(press("Tab", "Form00"));
+    ASSERT_TRUE(press("Return", "Form66"));
+    ASSERT_TRUE(press("Return", "form108"));
+    const FormWindow first = window("form108");
+    const Image atFirstShow = grabClient("form108");
+
+    // 回首頁, then 星座運勢 and 牡羊座 again, the focus on each as it was left.
+    ASSERT_TRUE(press("Return", "Form00"));
+    ASSERT_TRUE(press("Return", "Form66"));
+    ASSERT_TRUE(press("Return", "form108"));
+    const FormWindow again = window("form108");
+    ASSERT_NE(again.window, first.window) << "the page kept its window\n" << state();
+    ASSERT_EQ(again.client, first.client) << state();
+    const Image shownAgain = grabClient("form108");
+    ASSERT_EQ(shownAgain.pixels.size(), atFirstShow.pixels.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < shownAgain.pixels.size(); ++i)
+        differing += shownAgain.pixels[i] != atFirstShow.pixels[i];
+    EXPECT_EQ(differing, 0u) << "pixels of the page that differ from its first show";
+}
+
 }  // namespace
 }  // namespace vellimor::x11
