@@ -4,7 +4,8 @@
 // program ends or the window is closed. When it builds a window it binds
 // every button that has a Click route to that route, so a press runs its
 // route directly; it runs the navigation steps (show, hide, end) the routes
-// are made of.
+// are made of. A form that a press has hidden gives up its window at the
+// next press and gets a new one when it is shown again.
 #pragma once
 
 #include "catalogue.h"
