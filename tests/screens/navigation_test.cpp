@@ -160,6 +160,34 @@ TEST(Show, ASecondShowIsTheSameWindowWithItsPlaceSizeAndFocus)
     EXPECT_EQ(program.table().instances().size(), 2u);
 }
 
+// A form hidden by one press lets its window go at the next; shown again,
+// it is the same instance with a new window, in the place and at the size
+// the user gave it, and with the focus on the button pressed last.
+TEST(Show, AFormThatLetItsWindowGoComesBackAsItWasLeft)
+{
+    Program program(fixture::catalogue());
+    program.click("Command2");  // to FixC
+    FormWindow* form = program.visible();
+    ASSERT_EQ(program.visibleName(), "FixC");
+    form->move(form->pos() + QPoint(37, -21));
+    form->resize(form->size() + QSize(50, 30));
+    settle();
+    const QRect placed = form->geometry();
+    program.key(Qt::Key_Tab);
+    ASSERT_EQ(program.focused(), "Command1");
+    program.key(Qt::Key_Return);  // back home; FixC is hidden
+    ASSERT_EQ(program.visibleName(), "Form00");
+    program.click("Command1");  // to FixB
+    ASSERT_EQ(program.visibleName(), "FixB");
+    EXPECT_EQ(form->internalWinId(), 0u) << "the hidden form still holds its window";
+    program.click("Command1");  // home again
+    program.click("Command2");  // FixC again
+    ASSERT_EQ(program.visible(), form);
+    EXPECT_NE(form->internalWinId(), 0u);
+    EXPECT_EQ(form->geometry(), placed);
+    EXPECT_EQ(program.focused(), "Command1");
+}
+
 TEST(Show, AFormWithoutStartUpPositionOpensAtItsStoredPlace)
 {
     Program program(fixture::catalogue());
