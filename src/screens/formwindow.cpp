@@ -112,6 +112,7 @@ bool FormWindow::buildControls()
         setTabOrder(m_buttons[i - 1], m_buttons[i]);
     return true;
 }
+
 FormWindow::~FormWindow() = default;
 
 FormButton* FormWindow::button(std::string_view name) const

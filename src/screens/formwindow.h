@@ -54,7 +54,6 @@ public:
     // Builds the described labels and buttons and loads the picture, once.
     // Returns whether it built them now.
     bool buildControls();
-    bool hasControls() const { return m_controlsBuilt; }
 
     // Places and sizes the window as its first show wants it: centred on the
     // screen with its frame (as far as it is known: `frameGuess` until the
@@ -71,12 +70,12 @@ public:
 
     // Lets go of the window underneath, its backing store and the labels'
     // pictures while the form is hidden, so that a hidden form holds no
-    // screen memory. The form
-    // itself stays as it is: its next show makes a new window in the same
-    // place, of the same size, with the focus on the same button. A form
-    // that is minimised or maximised keeps its window, and with it what the
-    // window manager knows of its normal size. Returns whether it let go.
-    // Never called for a form that is handling an event of its own.
+    // screen memory. The form itself stays as it is: its next show makes a
+    // new window in the same place, of the same size, with the focus on the
+    // same button. A form that is minimised or maximised keeps its window,
+    // and with it what the window manager knows of its normal size. Returns
+    // whether it let go. Never called for a form that is handling an event
+    // of its own.
     bool releaseWindow();
 
     // Prepares what the first paint after a show needs (each label's lines,

@@ -89,8 +89,8 @@ QFont toQFont(const Font& font)
     // by a name no installed face has, the toolkit would first search its
     // fallbacks for that name on every new font before it tried the
     // substitutes, and find the same face in the end.
-    const QString face = toQString(font.face);
-    QFont result(font.face == kMingFace && !installedMingFace().isEmpty() ? installedMingFace() : face);
+    const bool ming = font.face == kMingFace && !installedMingFace().isEmpty();
+    QFont result(ming ? installedMingFace() : toQString(font.face));
     result.setPointSizeF(font.points);
     result.setWeight(QFont::Weight(font.weight));
     result.setItalic(false);
