@@ -94,9 +94,7 @@ int startUpWindow(QApplication& app, bool fonts)
     std::unique_ptr<QWidget> window = bareWindow(home);
     const Label& title = home.labels.front();
     stockLabel(title, home, fonts, window.get());
-    const auto first = std::min_element(home.buttons.begin(), home.buttons.end(),
-                                        [](const auto& a, const auto& b) { return a.tabIndex < b.tabIndex; });
-    QPushButton* button = stockButton(*first, home, fonts, window.get());
+    QPushButton* button = stockButton(*buttonsInTabOrder(home).front(), home, fonts, window.get());
     placeFirstShow(*window, home);
     button->setFocus();
     window->show();
@@ -139,12 +137,7 @@ private:
         std::unique_ptr<QWidget> window = bareWindow(form);
         for (const Label& label : form.labels)
             stockLabel(label, form, m_fonts, window.get());
-        std::vector<const CommandButton*> buttons;
-        for (const CommandButton& button : form.buttons)
-            buttons.push_back(&button);
-        std::stable_sort(buttons.begin(), buttons.end(),
-                         [](const auto* a, const auto* b) { return a->tabIndex < b->tabIndex; });
-        for (const CommandButton* button : buttons) {
+        for (const CommandButton* button : buttonsInTabOrder(form)) {
             QPushButton* widget = stockButton(*button, form, m_fonts, window.get());
             const std::string_view formName = form.name;
             const std::string_view control = button->name;

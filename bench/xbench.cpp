@@ -590,16 +590,6 @@ private:
 
 // ------------------------------------------------------------ the walks
 
-std::vector<const CommandButton*> buttonsInTabOrder(const Form& form)
-{
-    std::vector<const CommandButton*> buttons;
-    for (const CommandButton& button : form.buttons)
-        buttons.push_back(&button);
-    std::stable_sort(buttons.begin(), buttons.end(),
-                     [](const CommandButton* a, const CommandButton* b) { return a->tabIndex < b->tabIndex; });
-    return buttons;
-}
-
 bool pressable(const Route* route)
 {
     const Catalogue& catalogue = programCatalogue();

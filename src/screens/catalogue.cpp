@@ -1,8 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue.h"
 
+#include <algorithm>
 
 namespace vellimor {
+
+std::vector<const CommandButton*> buttonsInTabOrder(const Form& form)
+{
+    std::vector<const CommandButton*> buttons;
+    for (const CommandButton& button : form.buttons)
+        buttons.push_back(&button);
+    std::stable_sort(buttons.begin(), buttons.end(),
+                     [](const CommandButton* a, const CommandButton* b) { return a->tabIndex < b->tabIndex; });
+    return buttons;
+}
 
 Catalogue::Catalogue(std::span<const Subsystem> subsystems)
 {

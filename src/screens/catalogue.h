@@ -29,4 +29,8 @@ private:
     std::vector<const Route*> m_routes;
 };
 
+// A form's buttons in the order Tab goes through them: by tab index, ties
+// in description order.
+std::vector<const CommandButton*> buttonsInTabOrder(const Form& form);
+
 }  // namespace vellimor
