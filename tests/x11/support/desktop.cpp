@@ -137,6 +137,26 @@ std::optional<std::string> windowRole(Display* display, Window window)
     return result;
 }
 
+// A property of 32-bit items (CARDINAL, WINDOW, ATOM) as its values, at
+// most `length` of them; empty if the window has no such property.
+std::vector<long> longProperty(Display* display, Window window, const char* name, Atom type, long length)
+{
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> result;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, length, False, type, &actualType,
+                           &format, &count, &after, &data) == Success &&
+        data && format == 32) {
+        const long* values = reinterpret_cast<const long*>(data);
+        result.assign(values, values + count);
+    }
+    if (data)
+        XFree(data);
+    return result;
+}
+
 std::vector<Window> children(Display* display, Window window)
 {
     Window root = None, parent = None;
@@ -153,21 +173,9 @@ std::vector<Window> children(Display* display, Window window)
 // The windows a window manager manages, as it lists them.
 std::vector<Window> managedClients(Display* display)
 {
-    const Atom clientList = XInternAtom(display, "_NET_CLIENT_LIST", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
     std::vector<Window> result;
-    if (XGetWindowProperty(display, DefaultRootWindow(display), clientList, 0, 1024, False, XA_WINDOW, &type,
-                           &format, &count, &after, &data) == Success &&
-        data && format == 32) {
-        const long* values = reinterpret_cast<const long*>(data);
-        for (unsigned long i = 0; i < count; ++i)
-            result.push_back(Window(values[i]));
-    }
-    if (data)
-        XFree(data);
+    for (long client : longProperty(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW, 1024))
+        result.push_back(Window(client));
     return result;
 }
 
@@ -279,20 +287,11 @@ void Desktop::startWindowManager()
 bool Desktop::waitForWindowManager(Millis timeout)
 {
     const Atom selection = XInternAtom(m_display, "WM_S0", False);
-    const Atom check = XInternAtom(m_display, "_NET_SUPPORTING_WM_CHECK", False);
     const auto deadline = Clock::now() + timeout;
     while (Clock::now() < deadline) {
         if (XGetSelectionOwner(m_display, selection) != None) {
-            Atom type = None;
-            int format = 0;
-            unsigned long count = 0, after = 0;
-            unsigned char* data = nullptr;
-            XGetWindowProperty(m_display, DefaultRootWindow(m_display), check, 0, 1, False, XA_WINDOW, &type,
-                               &format, &count, &after, &data);
-            const bool ready = data && count == 1;
-            if (data)
-                XFree(data);
-            if (ready)
+            if (longProperty(m_display, DefaultRootWindow(m_display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1)
+                    .size() == 1)
                 return true;
         }
         if (waitpid(m_windowManager, nullptr, WNOHANG) == m_windowManager) {
@@ -362,26 +361,25 @@ std::optional<FormWindow> Desktop::form(std::string_view role) const
     return found;
 }
 
-std::vector<std::string> Desktop::visibleForms() const
+std::vector<std::string> Desktop::rolesWhere(bool FormWindow::*state) const
 {
     std::vector<std::string> result;
     for (const FormWindow& form : forms()) {
-        if (form.viewable)
+        if (form.*state)
             result.push_back(form.role);
     }
     std::sort(result.begin(), result.end());
     return result;
 }
 
+std::vector<std::string> Desktop::visibleForms() const
+{
+    return rolesWhere(&FormWindow::viewable);
+}
+
 std::vector<std::string> Desktop::mappedForms() const
 {
-    std::vector<std::string> result;
-    for (const FormWindow& form : forms()) {
-        if (form.mapped)
-            result.push_back(form.role);
-    }
-    std::sort(result.begin(), result.end());
-    return result;
+    return rolesWhere(&FormWindow::mapped);
 }
 
 std::string Desktop::describe() const
@@ -403,21 +401,10 @@ std::string Desktop::describe() const
 
 Extents Desktop::frameExtents(Window window) const
 {
-    const Atom extents = XInternAtom(m_display, "_NET_FRAME_EXTENTS", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    Extents result;
-    if (XGetWindowProperty(m_display, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data) == Success &&
-        data && format == 32 && count == 4) {
-        const long* values = reinterpret_cast<const long*>(data);
-        result = {int(values[0]), int(values[1]), int(values[2]), int(values[3])};
-    }
-    if (data)
-        XFree(data);
-    return result;
+    const std::vector<long> values = longProperty(m_display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
+    if (values.size() != 4)
+        return {};
+    return {int(values[0]), int(values[1]), int(values[2]), int(values[3])};
 }
 
 Rect Desktop::outer(const FormWindow& form) const
@@ -570,26 +557,11 @@ void Desktop::maximise(Window window)
 
 bool Desktop::maximised(Window window) const
 {
-    const Atom vertical = XInternAtom(m_display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
-    const Atom horizontal = XInternAtom(m_display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    bool hasVertical = false;
-    bool hasHorizontal = false;
-    if (XGetWindowProperty(m_display, window, XInternAtom(m_display, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM,
-                           &type, &format, &count, &after, &data) == Success &&
-        data && format == 32) {
-        const Atom* states = reinterpret_cast<const Atom*>(data);
-        for (unsigned long i = 0; i < count; ++i) {
-            hasVertical = hasVertical || states[i] == vertical;
-            hasHorizontal = hasHorizontal || states[i] == horizontal;
-        }
-    }
-    if (data)
-        XFree(data);
-    return hasVertical && hasHorizontal;
+    const std::vector<long> states = longProperty(m_display, window, "_NET_WM_STATE", XA_ATOM, 64);
+    const auto has = [&](const char* state) {
+        return std::find(states.begin(), states.end(), long(XInternAtom(m_display, state, False))) != states.end();
+    };
+    return has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ");
 }
 
 bool Desktop::ping(Window window, Millis timeout)

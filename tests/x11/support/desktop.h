@@ -151,6 +151,8 @@ public:
     void forgetWindows() { m_roles.clear(); }
 
 private:
+    // The roles of the form windows in that state, sorted.
+    std::vector<std::string> rolesWhere(bool FormWindow::*state) const;
     void startServer();
     bool waitForWindowManager(Millis timeout);
 
