@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "formwindow.h"
 
+#include "catalogue.h"
 #include "formbutton.h"
 #include "labelwidget.h"
 #include "units.h"
@@ -18,29 +19,19 @@
 namespace vellimor {
 namespace {
 
-// The controls in the order of a key of each, ties kept in description order.
-template<typename T, typename Key>
-std::vector<const T*> sortedBy(std::span<const T> controls, Key key)
-{
-    std::vector<const T*> sorted;
-    for (const T& control : controls)
-        sorted.push_back(&control);
-    std::stable_sort(sorted.begin(), sorted.end(), [&](const T* a, const T* b) { return key(*a) < key(*b); });
-    return sorted;
-}
-
-template<typename T>
-std::vector<const T*> inTabOrder(std::span<const T> controls)
-{
-    return sortedBy(controls, [](const T& control) { return control.tabIndex; });
-}
-
 // Where two labels overlap, the lower one lies on top, and of two side by
 // side the right-hand one: labels are stacked by their place, top to bottom
-// and then left to right, whatever their tab order.
+// and then left to right, whatever their tab order; ties keep description
+// order.
 std::vector<const Label*> inStackingOrder(std::span<const Label> labels)
 {
-    return sortedBy(labels, [](const Label& label) { return std::pair(label.rect.top, label.rect.left); });
+    std::vector<const Label*> sorted;
+    for (const Label& label : labels)
+        sorted.push_back(&label);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Label* a, const Label* b) {
+        return std::pair(a->rect.top, a->rect.left) < std::pair(b->rect.top, b->rect.left);
+    });
+    return sorted;
 }
 
 QString controlName(std::string_view name, std::optional<int> index)
@@ -100,7 +91,7 @@ bool FormWindow::buildControls()
             widget->show();
         m_labels.push_back(widget);
     }
-    for (const CommandButton* button : inTabOrder(m_form.buttons)) {
+    for (const CommandButton* button : buttonsInTabOrder(m_form)) {
         auto* widget = new FormButton(*button, this);
         widget->setObjectName(toQString(button->name));
         widget->setGeometry(twipsToPixels(button->rect, m_dpi));
@@ -183,10 +174,9 @@ bool FormWindow::releaseWindow()
 {
     if (isVisible() || !testAttribute(Qt::WA_WState_Created) || windowState() != Qt::WindowNoState)
         return false;
-    if (QWindow* handle = windowHandle())
-        handle->removeEventFilter(this);
     // The geometry, the window state and the focus are the widget's own and
-    // outlive the window; the next show makes the window from them.
+    // outlive the window (deleted with its event filter); the next show
+    // makes the window from them.
     destroy(true, true);
     for (LabelWidget* label : m_labels)
         label->releasePicture();

@@ -119,13 +119,9 @@ void installFontSubstitutes()
                                       QStringLiteral("AR PL Mingti2L Big5"), QStringLiteral("Noto Serif CJK TC")});
     QString& installed = installedMingFace();
     installed.clear();
-    if (QFontDatabase::hasFamily(ming)) {
-        installed = ming;
-        return;
-    }
-    for (const QString& substitute : QFont::substitutes(ming)) {
-        if (QFontDatabase::hasFamily(substitute)) {
-            installed = substitute;
+    for (const QString& face : QStringList{ming} + QFont::substitutes(ming)) {
+        if (QFontDatabase::hasFamily(face)) {
+            installed = face;
             return;
         }
     }
