@@ -47,7 +47,7 @@ QFont fontOf(const std::optional<Font>& own, const Form& form)
 
 void placeFirstShow(QWidget& window, const Form& form)
 {
-    if (form.startUpPosition == kStartUpCentreScreen) {
+    if (form.startUpPosition == StartUpPosition::CentreScreen) {
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         window.move(area.center() - QPoint(window.width() / 2, window.height() / 2));
     } else {

@@ -83,7 +83,7 @@ constexpr QuestionForm question(std::string_view name, OleColor group, std::stri
         .backColor = kLightOrange,
         .foreColor = group,
         .font = departures.questionFromFormFont ? std::nullopt : std::optional<Font>(kQuestionFont),
-        .alignment = departures.centredQuestion ? std::optional<int>(kAlignmentCentre) : std::nullopt,
+        .alignment = departures.centredQuestion ? std::optional(Alignment::Centre) : std::nullopt,
     };
     for (int i = A; i <= D; ++i) {
         form.buttons[std::size_t(i)] = CommandButton{
@@ -342,7 +342,7 @@ constexpr Form testForm(std::string_view name, std::optional<Font> font, std::sp
         .name = name,
         .caption = kTestCaption,
         .client = kTestClient,
-        .startUpPosition = kStartUpCentreScreen,
+        .startUpPosition = StartUpPosition::CentreScreen,
         .backColor = kLightYellow,
         .font = font,
         .labels = labels,

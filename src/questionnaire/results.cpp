@@ -65,14 +65,14 @@ constexpr std::array<CommandButton, 2> fortuneButtons()
 constexpr Form personalityResult(std::string_view name, std::string_view caption, TwipRect client,
                                  std::span<const Label> labels, std::span<const CommandButton> buttons)
 {
-    return Form{.name = name, .caption = caption, .client = client, .startUpPosition = kStartUpCentreScreen,
+    return Form{.name = name, .caption = caption, .client = client, .startUpPosition = StartUpPosition::CentreScreen,
                 .backColor = kWhite, .labels = labels, .buttons = buttons};
 }
 
 constexpr Form fortuneResult(std::string_view name, std::string_view caption, TwipRect client,
                              std::span<const Label> labels, std::span<const CommandButton> buttons)
 {
-    return Form{.name = name, .caption = caption, .client = client, .startUpPosition = kStartUpCentreScreen,
+    return Form{.name = name, .caption = caption, .client = client, .startUpPosition = StartUpPosition::CentreScreen,
                 .labels = labels, .buttons = buttons};
 }
 

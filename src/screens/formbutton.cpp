@@ -22,7 +22,7 @@ FormButton::FormButton(const CommandButton& button, QWidget* parent)
     setDefault(false);
     if (button.font)
         setFont(toQFont(*button.font));
-    if (button.style == kStyleGraphical && button.backColor) {
+    if (button.style == ButtonStyle::Graphical && button.backColor) {
         QPalette pal = palette();
         pal.setColor(QPalette::Button, resolveColor(*button.backColor, pal));
         setPalette(pal);
@@ -42,7 +42,7 @@ void FormButton::initStyleOption(QStyleOptionButton* option) const
 
 void FormButton::paintEvent(QPaintEvent* event)
 {
-    if (m_button.style != kStyleGraphical || !m_button.backColor) {
+    if (m_button.style != ButtonStyle::Graphical || !m_button.backColor) {
         QPushButton::paintEvent(event);
         return;
     }

@@ -126,7 +126,7 @@ LabelWidget* FormWindow::label(std::string_view name, std::optional<int> index) 
 
 void FormWindow::prepareFirstShow(const QMargins& frameGuess)
 {
-    if (m_form.startUpPosition == kStartUpCentreScreen) {
+    if (m_form.startUpPosition == StartUpPosition::CentreScreen) {
         m_frameGuess = frameGuess;
         centreOnScreen(m_frameGuess);
         m_centreWithRealFrame = true;

@@ -12,7 +12,7 @@ constexpr OleColor kLightCyan{0x00FFFFC0u};
 
 constexpr std::array<Label, 4> kLabels{{
     {.name = "Label1", .caption = "Vellimor", .rect = {0, 0, 4695, 855}, .tabIndex = 0,
-     .backColor = kBlack, .foreColor = kWhite, .font = mingBold(39.75), .alignment = kAlignmentCentre},
+     .backColor = kBlack, .foreColor = kWhite, .font = mingBold(39.75), .alignment = Alignment::Centre},
     // The credit lines set no colour and no font: they sit on the bare form.
     {.name = "Label2", .caption = "製作者:晨曦資訊研究小組", .rect = {0, 2280, 4695, 255}, .tabIndex = 5},
     {.name = "Label3", .caption = "林雅婷、陳冠宇、張書豪、黃佩君", .rect = {0, 2520, 2775, 255}, .tabIndex = 6},
@@ -23,18 +23,18 @@ constexpr std::array<Label, 4> kLabels{{
 // The tab order is not top to bottom: 心理測驗, 離開, 生肖分析, 星座運勢.
 constexpr std::array<CommandButton, 4> kButtons{{
     {.name = "Command0", .caption = "心理測驗", .rect = {0, 840, 4695, 495}, .tabIndex = 1,
-     .font = mingBold(20.25), .style = kStyleGraphical, .backColor = kLightCyan},
+     .font = mingBold(20.25), .style = ButtonStyle::Graphical, .backColor = kLightCyan},
     {.name = "Command2", .caption = "離開", .rect = {0, 1800, 4695, 495}, .tabIndex = 2,
-     .font = mingBold(20.25), .style = kStyleGraphical, .backColor = kLightCyan},
+     .font = mingBold(20.25), .style = ButtonStyle::Graphical, .backColor = kLightCyan},
     {.name = "Command3", .caption = "生肖分析", .rect = {0, 1320, 2295, 495}, .tabIndex = 3,
-     .font = mingBold(20.25), .style = kStyleGraphical, .backColor = kLightCyan},
+     .font = mingBold(20.25), .style = ButtonStyle::Graphical, .backColor = kLightCyan},
     {.name = "Command1", .caption = "星座運勢", .rect = {2280, 1320, 2415, 495}, .tabIndex = 4,
-     .font = mingBold(20.25), .style = kStyleGraphical, .backColor = kLightCyan},
+     .font = mingBold(20.25), .style = ButtonStyle::Graphical, .backColor = kLightCyan},
 }};
 
 constexpr std::array<Form, 1> kForms{{
     {.name = kHomeMenu, .caption = "首頁", .client = {60, 345, 4695, 3135},
-     .startUpPosition = kStartUpCentreScreen, .labels = kLabels, .buttons = kButtons},
+     .startUpPosition = StartUpPosition::CentreScreen, .labels = kLabels, .buttons = kButtons},
 }};
 
 // The entries into the three amusements, named by their first forms, and

@@ -145,7 +145,7 @@ void LabelWidget::layOut()
     m_paragraphs.clear();
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setAlignment(m_label.alignment == kAlignmentCentre ? Qt::AlignHCenter : Qt::AlignLeft);
+    option.setAlignment(m_label.alignment == Alignment::Centre ? Qt::AlignHCenter : Qt::AlignLeft);
     const QFont font = this->font();
     const int boxWidth = width();
     for (const QString& text : hardLines(m_caption)) {

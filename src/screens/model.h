@@ -75,9 +75,22 @@ struct TwipRect {
     friend constexpr bool operator==(const TwipRect&, const TwipRect&) = default;
 };
 
-inline constexpr int kAlignmentCentre = 2;
-inline constexpr int kStyleGraphical = 1;
-inline constexpr int kStartUpCentreScreen = 2;
+// A button's Style, a label's Alignment and a form's StartUpPosition keep
+// the numbers that a description states them by, which are also what
+// `vellimor-inspect describe` prints.
+enum class ButtonStyle : int {
+    Standard = 0,   // the system's button colours
+    Graphical = 1,  // the face painted in the button's own backColor
+};
+
+enum class Alignment : int {
+    Left = 0,    // every line starts at the box's left edge
+    Centre = 2,  // every line centred between the box's left and right edges
+};
+
+enum class StartUpPosition : int {
+    CentreScreen = 2,  // the whole window centred on the screen at first show
+};
 
 struct CommandButton {
     std::string_view name;
@@ -85,7 +98,7 @@ struct CommandButton {
     TwipRect rect;
     int tabIndex = 0;
     std::optional<Font> font;           // unset: the form's font, else the UI font
-    std::optional<int> style;           // 1: face painted in backColor
+    std::optional<ButtonStyle> style;   // unset: the standard look
     std::optional<OleColor> backColor;  // face colour in graphical style only
 };
 
@@ -98,17 +111,18 @@ struct Label {
     std::optional<OleColor> backColor;  // unset: the button-face colour
     std::optional<OleColor> foreColor;  // unset: the button-text colour
     std::optional<Font> font;           // unset: the form's font, else the UI font
-    std::optional<int> alignment;       // 2: every line centred
+    std::optional<Alignment> alignment;  // unset: every line from the left
 };
 
 struct Form {
     std::string_view name;
     std::string_view caption;
     TwipRect client;
-    std::optional<int> startUpPosition;  // 2: centred on the screen at first show
-    std::optional<OleColor> backColor;   // unset: the button-face colour
-    std::optional<Font> font;            // taken by controls that set none
-    std::string_view picture;            // asset path of a bitmap ("assets/....bmp"), or empty
+    // Unset: the client area opens at the client rectangle's left and top.
+    std::optional<StartUpPosition> startUpPosition;
+    std::optional<OleColor> backColor;  // unset: the button-face colour
+    std::optional<Font> font;           // taken by controls that set none
+    std::string_view picture;           // asset path of a bitmap ("assets/....bmp"), or empty
     std::span<const Label> labels;
     std::span<const CommandButton> buttons;
 };

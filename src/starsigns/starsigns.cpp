@@ -63,7 +63,7 @@ constexpr Form kChooserForm{
     .name = kChooser,
     .caption = "星座",
     .client = {60, 345, 4695, 1455},
-    .startUpPosition = kStartUpCentreScreen,
+    .startUpPosition = StartUpPosition::CentreScreen,
     .buttons = kChooserButtons,
 };
 
@@ -130,7 +130,7 @@ constexpr std::array<Label, 2> pageLabels(const SignPage& page)
     return {{
         {.name = "Label1", .caption = page.sign, .rect = page.layout.name, .tabIndex = 0,
          .backColor = page.group.back, .foreColor = page.group.fore, .font = mingBold(48),
-         .alignment = kAlignmentCentre},
+         .alignment = Alignment::Centre},
         {.name = "Label2", .caption = page.forecast, .rect = page.layout.forecast, .tabIndex = 1,
          .backColor = page.group.back, .foreColor = page.group.fore, .font = mingBold(9.75)},
     }};
@@ -160,7 +160,7 @@ constexpr std::array<Form, 13> kForms = [] {
             .name = kPages[i].form,
             .caption = kPages[i].group.caption,
             .client = {60, 345, 4680, 3585},
-            .startUpPosition = kStartUpCentreScreen,
+            .startUpPosition = StartUpPosition::CentreScreen,
             .backColor = kPages[i].backColor,
             .labels = kPageLabels[i],
             .buttons = kPageButtons,

@@ -109,16 +109,16 @@ constexpr std::array<Label, kPageLabelCount> pageLabels(const Animal& animal)
     return {{
         {.name = "Label1", .index = 0, .caption = "偏財運", .rect = inColumn(kTitleRow, kRightColumn),
          .tabIndex = 1, .backColor = kLightYellow, .foreColor = kOlive, .font = mingBold(18),
-         .alignment = kAlignmentCentre},
+         .alignment = Alignment::Centre},
         {.name = "Label2", .index = 1, .caption = "桃花運", .rect = inColumn(kTitleRow, kLeftColumn),
          .tabIndex = 2, .backColor = kLightPink, .foreColor = kRed, .font = mingBold(18),
-         .alignment = kAlignmentCentre},
+         .alignment = Alignment::Centre},
         {.name = "Label3", .index = 0, .caption = animal.romance, .rect = inColumn(kRatingRow, kLeftColumn),
          .tabIndex = 3, .backColor = kLightPink, .foreColor = kRed, .font = mingBold(12),
-         .alignment = kAlignmentCentre},
+         .alignment = Alignment::Centre},
         {.name = "Label3", .index = 1, .caption = animal.windfall, .rect = inColumn(kRatingRow, kRightColumn),
          .tabIndex = 4, .backColor = kLightYellow, .foreColor = kOlive, .font = mingBold(12),
-         .alignment = kAlignmentCentre},
+         .alignment = Alignment::Centre},
         {.name = "Label4", .caption = animal.text, .rect = {1560, 0, 3135, 1815}, .tabIndex = 5,
          .backColor = kLightOrange, .foreColor = kDarkOrange},
     }};
@@ -143,7 +143,7 @@ constexpr Form pageForm(std::size_t i)
         .name = kAnimals[i].page,
         .caption = kAnimals[i].name,
         .client = kPageClient,
-        .startUpPosition = kStartUpCentreScreen,
+        .startUpPosition = StartUpPosition::CentreScreen,
         .backColor = kLightOrange,
         .picture = kAnimals[i].picture,
         .labels = kPageLabels[i],
@@ -158,7 +158,7 @@ constexpr std::array<Form, 1 + sizeof...(I)> allForms(std::index_sequence<I...>)
 {
     return {{
         {.name = kChooser, .caption = "生肖", .client = {60, 345, 4695, 1455},
-         .startUpPosition = kStartUpCentreScreen, .buttons = kChooserButtons},
+         .startUpPosition = StartUpPosition::CentreScreen, .buttons = kChooserButtons},
         pageForm(I)...,
     }};
 }

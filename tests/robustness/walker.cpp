@@ -504,7 +504,7 @@ bool Walker::check()
                      .arg(m_expectedVisible, rectText(window->geometry()))
                      .arg(size.width())
                      .arg(size.height()));
-        if (form.startUpPosition == kStartUpCentreScreen) {
+        if (form.startUpPosition == StartUpPosition::CentreScreen) {
             const QRect area = window->screen()->availableGeometry();
             const QPoint offset = window->frameGeometry().center() - area.center();
             if (std::abs(offset.x()) > 1 || std::abs(offset.y()) > 1)

@@ -124,7 +124,7 @@ std::vector<Drawn> measureEveryForm()
             const CommandButton& d = button->description();
             const QPalette& pal = button->palette();
             const QRgb text = pal.color(QPalette::ButtonText).rgb();
-            const QRgb face = (d.style == kStyleGraphical && d.backColor ? resolveColor(*d.backColor, pal)
+            const QRgb face = (d.style == ButtonStyle::Graphical && d.backColor ? resolveColor(*d.backColor, pal)
                                                                          : pal.color(QPalette::Button))
                                   .rgb();
             const QRect box = toDevice(button->geometry(), ratio);
@@ -442,7 +442,7 @@ QStringList checkCaptions(bool mingInstalled, std::set<QString>& faces, int& che
         for (FormButton* button : window->buttons()) {
             const CommandButton& d = button->description();
             const QPalette& pal = button->palette();
-            const QRgb face = (d.style == kStyleGraphical && d.backColor ? resolveColor(*d.backColor, pal)
+            const QRgb face = (d.style == ButtonStyle::Graphical && d.backColor ? resolveColor(*d.backColor, pal)
                                                                          : pal.color(QPalette::Button))
                                   .rgb();
             const int inset = int(std::lround(6 * ratio));

@@ -34,11 +34,11 @@ inline constexpr std::array<CommandButton, 2> kButtonsC{{
 }};
 
 inline constexpr std::array<Form, 4> kForms{{
-    {.name = "Form00", .caption = "首", .client = {60, 345, 3000, 2100}, .startUpPosition = 2,
+    {.name = "Form00", .caption = "首", .client = {60, 345, 3000, 2100}, .startUpPosition = StartUpPosition::CentreScreen,
      .labels = kLabelsA, .buttons = kButtonsA},
-    {.name = "FixB", .caption = "乙", .client = {60, 345, 2400, 900}, .startUpPosition = 2,
+    {.name = "FixB", .caption = "乙", .client = {60, 345, 2400, 900}, .startUpPosition = StartUpPosition::CentreScreen,
      .backColor = kRed, .buttons = kButtonsB},
-    {.name = "FixC", .caption = "丙", .client = {60, 345, 2400, 900}, .startUpPosition = 2,
+    {.name = "FixC", .caption = "丙", .client = {60, 345, 2400, 900}, .startUpPosition = StartUpPosition::CentreScreen,
      .buttons = kButtonsC},
     // Placed by its stored client position, not centred.
     {.name = "FixD", .caption = "丁", .client = {1500, 900, 2400, 900}, .buttons = kButtonsB},

@@ -48,13 +48,13 @@ Drawn drawLabel(std::string_view caption, int widthTwips, int heightTwips, bool 
     const std::array<Label, 1> labels{{
         {.name = "Label1", .caption = caption, .rect = {300, 300, widthTwips, heightTwips}, .tabIndex = 0,
          .backColor = kWhite, .foreColor = kBlack, .font = mingBold(12),
-         .alignment = centred ? std::optional<int>(kAlignmentCentre) : std::nullopt},
+         .alignment = centred ? std::optional(Alignment::Centre) : std::nullopt},
     }};
     const std::array<CommandButton, 1> buttons{{
         {.name = "Command1", .caption = "好", .rect = {300, 3300, 600, 300}, .tabIndex = 1},
     }};
-    const Form form{.name = "Fixture", .caption = "標籤", .client = {0, 0, 4500, 3900}, .startUpPosition = 2,
-                    .backColor = kRed, .labels = labels, .buttons = buttons};
+    const Form form{.name = "Fixture", .caption = "標籤", .client = {0, 0, 4500, 3900},
+                    .startUpPosition = StartUpPosition::CentreScreen, .backColor = kRed, .labels = labels, .buttons = buttons};
     FormWindow window(form, 96);
     window.show();
     settle();

@@ -182,8 +182,8 @@ QImage drawnCaption(std::string_view caption, const Font& font)
     const std::array<CommandButton, 1> buttons{{
         {.name = "Command1", .caption = "好", .rect = {0, height, 600, 300}, .tabIndex = 1},
     }};
-    const Form form{.name = "Fixture", .caption = "粗體", .client = {0, 0, width, height + 300}, .startUpPosition = 2,
-                    .labels = labels, .buttons = buttons};
+    const Form form{.name = "Fixture", .caption = "粗體", .client = {0, 0, width, height + 300},
+                    .startUpPosition = StartUpPosition::CentreScreen, .labels = labels, .buttons = buttons};
     FormWindow window(form, 96);
     return window.label("Label1")->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
@@ -284,8 +284,8 @@ TEST_P(EmptyLine, TakesTheSamePitchAsTheTextLinesAroundIt)
         const std::array<CommandButton, 1> buttons{{
             {.name = "Command1", .caption = "好", .rect = {0, 3000, 600, 300}, .tabIndex = 1},
         }};
-        const Form form{.name = "Fixture", .caption = "行距", .client = {0, 0, 3000, 3300}, .startUpPosition = 2,
-                        .labels = labels, .buttons = buttons};
+        const Form form{.name = "Fixture", .caption = "行距", .client = {0, 0, 3000, 3300},
+                        .startUpPosition = StartUpPosition::CentreScreen, .labels = labels, .buttons = buttons};
         FormWindow window(form, 96);
         LabelWidget* label = window.label("Label1");
         return std::pair(label->grab().toImage().convertToFormat(QImage::Format_RGB32), label->font());

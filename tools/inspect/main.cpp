@@ -55,9 +55,11 @@ QJsonValue textOrNull(std::string_view value)
     return value.empty() ? QJsonValue(QJsonValue::Null) : text(value);
 }
 
-QJsonValue optionalInt(const std::optional<int>& value)
+// A number, or an enum by its numeric value as the description states it.
+template<typename T>
+QJsonValue optionalInt(const std::optional<T>& value)
 {
-    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+    return value ? QJsonValue(int(*value)) : QJsonValue(QJsonValue::Null);
 }
 
 QJsonObject rect(const TwipRect& r)

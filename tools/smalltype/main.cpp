@@ -383,7 +383,7 @@ Metrics metricsOf(const Catalogue& catalogue, const Setting& setting)
             if (!font)
                 continue;
             metrics.labels.push_back(lineFalls(toQString(label.caption), applied(*font, setting),
-                                               twipsToPixels(label.rect, kDpi).size(), label.alignment == 2));
+                                               twipsToPixels(label.rect, kDpi).size(), label.alignment == Alignment::Centre));
         }
         for (const CommandButton& button : form->buttons) {
             const std::optional<Font>& font = button.font ? button.font : form->font;
