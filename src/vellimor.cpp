@@ -10,21 +10,21 @@
 
 namespace vellimor {
 
-std::span<const Subsystem> programSubsystems()
+std::span<const FormSet> programFormSets()
 {
-    static const std::array subsystems{
+    static const std::array sets{
         homeMenu(),
         questionnaire::questions(),
         questionnaire::results(),
-        starsigns::subsystem(),
-        zodiac::subsystem(),
+        starsigns::formSet(),
+        zodiac::formSet(),
     };
-    return subsystems;
+    return sets;
 }
 
 const Catalogue& programCatalogue()
 {
-    static const Catalogue catalogue(programSubsystems());
+    static const Catalogue catalogue(programFormSets());
     return catalogue;
 }
 

@@ -10,10 +10,12 @@
 
 namespace vellimor {
 
-// The subsystems that make up the program, in building order.
-std::span<const Subsystem> programSubsystems();
+// The form sets that make up the program, in building order: the home menu,
+// the personality test's questions and its results, the star signs and the
+// zodiac.
+std::span<const FormSet> programFormSets();
 
-// The program's own catalogue, gathered from programSubsystems().
+// The program's own catalogue, gathered from programFormSets().
 const Catalogue& programCatalogue();
 
 }  // namespace vellimor

@@ -9,8 +9,8 @@
 namespace vellimor::questionnaire {
 
 // Form0 to Form36 and Form128 to Form131 with their routes.
-Subsystem questions();
+FormSet questions();
 // Form57 to Form64 and Form37 to Form40 with their routes.
-Subsystem results();
+FormSet results();
 
 }  // namespace vellimor::questionnaire

@@ -365,9 +365,9 @@ constexpr std::array<Form, kQuestions.size() + kRemarks.size()> kForms = makeFor
 
 }  // namespace
 
-Subsystem questions()
+FormSet questions()
 {
-    return Subsystem{"questions", kForms, kRoutes};
+    return FormSet{kForms, kRoutes};
 }
 
 }  // namespace vellimor::questionnaire

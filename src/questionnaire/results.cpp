@@ -157,9 +157,9 @@ constexpr auto kRoutes = resultRoutes();
 
 }  // namespace
 
-Subsystem results()
+FormSet results()
 {
-    return Subsystem{"results", kForms, kRoutes};
+    return FormSet{kForms, kRoutes};
 }
 
 }  // namespace vellimor::questionnaire

@@ -15,12 +15,12 @@ std::vector<const CommandButton*> buttonsInTabOrder(const Form& form)
     return buttons;
 }
 
-Catalogue::Catalogue(std::span<const Subsystem> subsystems)
+Catalogue::Catalogue(std::span<const FormSet> sets)
 {
-    for (const Subsystem& subsystem : subsystems) {
-        for (const Form& form : subsystem.forms)
+    for (const FormSet& set : sets) {
+        for (const Form& form : set.forms)
             m_forms.push_back(&form);
-        for (const Route& route : subsystem.routes)
+        for (const Route& route : set.routes)
             m_routes.push_back(&route);
     }
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The catalogue: the form descriptions and Click routes of a set of
-// subsystems, gathered in one place, with look-up by name. The screen layer
+// The catalogue: the form descriptions and Click routes of the program's
+// form sets, gathered in one place, with look-up by name. The screen layer
 // knows no subsystem: whoever composes the program hands it a catalogue.
 #pragma once
 
@@ -14,7 +14,7 @@ namespace vellimor {
 
 class Catalogue {
 public:
-    explicit Catalogue(std::span<const Subsystem> subsystems);
+    explicit Catalogue(std::span<const FormSet> sets);
 
     // The description of the named form, or nullptr if none is described.
     const Form* form(std::string_view name) const;

@@ -48,9 +48,9 @@ constexpr std::array<Route, 4> kRoutes{{
 
 }  // namespace
 
-Subsystem homeMenu()
+FormSet homeMenu()
 {
-    return Subsystem{"home menu", kForms, kRoutes};
+    return FormSet{kForms, kRoutes};
 }
 
 }  // namespace vellimor

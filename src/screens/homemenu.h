@@ -10,6 +10,6 @@ namespace vellimor {
 inline constexpr std::string_view kHomeMenu = "Form00";
 
 // The home menu's form and the routes of its four buttons.
-Subsystem homeMenu();
+FormSet homeMenu();
 
 }  // namespace vellimor

@@ -142,11 +142,9 @@ struct Route {
     std::string_view target;  // empty for an end route
 };
 
-// What a subsystem contributes to the program: its form descriptions and the
-// Click routes of buttons (its own, and the home menu button that leads into
-// it).
-struct Subsystem {
-    std::string_view name;
+// A set of form descriptions with the Click routes of their buttons, as one
+// part of the program hands them to the catalogue.
+struct FormSet {
     std::span<const Form> forms;
     std::span<const Route> routes;
 };

@@ -182,9 +182,9 @@ constexpr std::array<Route, 24> kRoutes = [] {
 
 }  // namespace
 
-Subsystem subsystem()
+FormSet formSet()
 {
-    return Subsystem{"starsigns", kForms, kRoutes};
+    return FormSet{kForms, kRoutes};
 }
 
 }  // namespace vellimor::starsigns

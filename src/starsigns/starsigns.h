@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The starsigns subsystem's forms and Click routes.
+// The star-sign forecasts: the sign chooser Form66 and the twelve sign pages
+// form100 to form111, with the Click routes of their buttons.
 #pragma once
 
 #include "screens/model.h"
 
 namespace vellimor::starsigns {
 
-Subsystem subsystem();
+FormSet formSet();
 
 }  // namespace vellimor::starsigns

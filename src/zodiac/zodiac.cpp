@@ -181,9 +181,9 @@ constexpr auto kRoutes = allRoutes();
 
 }  // namespace
 
-Subsystem subsystem()
+FormSet formSet()
 {
-    return Subsystem{"zodiac", kForms, kRoutes};
+    return FormSet{kForms, kRoutes};
 }
 
 }  // namespace vellimor::zodiac

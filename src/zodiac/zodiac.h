@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The zodiac subsystem's forms and Click routes.
+// The zodiac-animal forecasts: the animal chooser Form65 and the twelve
+// animal pages form77 to form88, with the Click routes of their buttons.
 #pragma once
 
 #include "screens/model.h"
 
 namespace vellimor::zodiac {
 
-Subsystem subsystem();
+FormSet formSet();
 
 }  // namespace vellimor::zodiac

@@ -57,8 +57,8 @@ inline constexpr std::array<Route, 8> kRoutes{{
 
 inline const Catalogue& catalogue()
 {
-    static const std::array<Subsystem, 1> subsystems{{{"fixture", kForms, kRoutes}}};
-    static const Catalogue result(subsystems);
+    static const std::array<FormSet, 1> sets{{{kForms, kRoutes}}};
+    static const Catalogue result(sets);
     return result;
 }
 
