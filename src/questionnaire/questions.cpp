@@ -12,6 +12,8 @@
 // from the letter in its caption.
 #include "questionnaire.h"
 
+#include "screens/colours.h"
+
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -25,15 +27,14 @@ namespace {
 
 constexpr std::string_view kTestCaption = "心理測驗";
 constexpr TwipRect kTestClient{60, 345, 4680, 3195};
-constexpr OleColor kLightYellow{0x00C0FFFFu};  // the form
-constexpr OleColor kLightOrange{0x00C0E0FFu};  // the question's and the remark's box
+constexpr OleColor kPeach{0x00C0E0FFu};  // the question's and the remark's box
 
 constexpr Font kQuestionFont = mingBold(15.75);
 constexpr Font kAnswerFont = mingBold(12);
 
 // The question's text colour is the same on the forms of one group and tells
 // the groups apart.
-constexpr OleColor kQ0{0x000000FFu};  // red
+constexpr OleColor kQ0 = kRed;
 constexpr OleColor kG1{0x00FF0000u};  // blue
 constexpr OleColor kG2{0x008080FFu};  // light red
 constexpr OleColor kG3{0x00C0C000u};  // dark cyan
@@ -80,7 +81,7 @@ constexpr QuestionForm question(std::string_view name, OleColor group, std::stri
         .caption = text,
         .rect = {120, 120, 4455, 735},
         .tabIndex = 0,
-        .backColor = kLightOrange,
+        .backColor = kPeach,
         .foreColor = group,
         .font = departures.questionFromFormFont ? std::nullopt : std::optional<Font>(kQuestionFont),
         .alignment = departures.centredQuestion ? std::optional(Alignment::Centre) : std::nullopt,
@@ -238,7 +239,7 @@ constexpr RemarkForm remark(std::string_view name, std::string_view text, OleCol
     return RemarkForm{
         .name = name,
         .labels = {{{.name = "Label1", .caption = text, .rect = {120, 360, 4455, 1095}, .tabIndex = 0,
-                     .backColor = kLightOrange, .foreColor = colour, .font = mingBold(54.75)}}},
+                     .backColor = kPeach, .foreColor = colour, .font = mingBold(54.75)}}},
         .buttons = {{{.name = "Command4", .caption = "前往下題", .rect = {120, 2040, 4455, 375}, .tabIndex = 1,
                       .font = kAnswerFont}}},
     };

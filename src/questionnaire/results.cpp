@@ -11,15 +11,13 @@
 #include "questionnaire.h"
 
 #include "resulttexts.h"
+#include "screens/colours.h"
 #include "screens/homemenu.h"
 
 #include <array>
 
 namespace vellimor::questionnaire {
 namespace {
-
-constexpr OleColor kBlack{0x00000000u};
-constexpr OleColor kWhite{0x00FFFFFFu};
 
 constexpr Font kTextFont = mingBold(12);
 constexpr Font kButtonFont = mingBold(15.75);

@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "homemenu.h"
 
+#include "colours.h"
+
 #include <array>
 
 namespace vellimor {
 namespace {
-
-constexpr OleColor kBlack{0x00000000u};
-constexpr OleColor kWhite{0x00FFFFFFu};
-constexpr OleColor kLightCyan{0x00FFFFC0u};
 
 constexpr std::array<Label, 4> kLabels{{
     {.name = "Label1", .caption = "Vellimor", .rect = {0, 0, 4695, 855}, .tabIndex = 0,

@@ -2,6 +2,7 @@
 #include "starsigns.h"
 
 #include "forecasts.h"
+#include "screens/colours.h"
 #include "screens/homemenu.h"
 
 #include <array>
@@ -80,10 +81,14 @@ struct ElementGroup {
     OleColor fore;
 };
 
-constexpr ElementGroup kFire{"火象星座", OleColor{0x00C0C0FFu}, OleColor{0x000000FFu}};
-constexpr ElementGroup kEarth{"土象星座", OleColor{0x00C0FFFFu}, OleColor{0x0000C0C0u}};
-constexpr ElementGroup kAir{"風象星座", OleColor{0x00C0FFC0u}, OleColor{0x0000C000u}};
-constexpr ElementGroup kWater{"水象星座", OleColor{0x00FFFFC0u}, OleColor{0x00800000u}};
+constexpr OleColor kLightGreen{0x00C0FFC0u};
+constexpr OleColor kGreen{0x0000C000u};
+constexpr OleColor kNavy{0x00800000u};
+
+constexpr ElementGroup kFire{"火象星座", kLightPink, kRed};
+constexpr ElementGroup kEarth{"土象星座", kLightYellow, kOlive};
+constexpr ElementGroup kAir{"風象星座", kLightGreen, kGreen};
+constexpr ElementGroup kWater{"水象星座", kLightCyan, kNavy};
 
 // Where the two labels lie. The name and the forecast overlap by 15 twips,
 // as the forecast and the back-home button do.
@@ -108,7 +113,6 @@ struct SignPage {
 };
 
 // Capricorn's page has a light cyan ground of its own.
-constexpr OleColor kLightCyan{0x00FFFFC0u};
 
 constexpr std::array<SignPage, 12> kPages{{
     {"form100", "射手座", kFire, forecasts::kSagittarius},

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "zodiac.h"
 
+#include "screens/colours.h"
 #include "screens/homemenu.h"
 #include "texts.h"
 
@@ -81,10 +82,6 @@ constexpr auto kChooserButtons = chooserButtons();
 
 constexpr OleColor kLightOrange{0x0080C0FFu};
 constexpr OleColor kDarkOrange{0x000040C0u};
-constexpr OleColor kLightPink{0x00C0C0FFu};
-constexpr OleColor kRed{0x000000FFu};
-constexpr OleColor kLightYellow{0x00C0FFFFu};
-constexpr OleColor kOlive{0x0000C0C0u};
 
 constexpr TwipRect kPageClient{60, 345, 4680, 3015};
 
