@@ -308,8 +308,18 @@ constexpr std::string_view answerTarget(int form, Answer answer)
     return nextForm(form, answer);
 }
 
+constexpr std::size_t liveAnswerCount()
+{
+    std::size_t count = 0;
+    for (int form = 0; form < int(kQuestions.size()); ++form) {
+        for (int letter = A; letter <= D; ++letter)
+            count += isDeadAnswer(form, Answer(letter)) ? 0 : 1;
+    }
+    return count;
+}
+
 // Every answer that has a route, and each remark form's "前往下題".
-constexpr std::size_t kRouteCount = kQuestions.size() * 4 - 6 + kDetours.size();
+constexpr std::size_t kRouteCount = liveAnswerCount() + kDetours.size();
 
 constexpr std::array<Route, kRouteCount> makeRoutes()
 {
@@ -326,12 +336,20 @@ constexpr std::array<Route, kRouteCount> makeRoutes()
     }
     for (const Detour& detour : kDetours)
         routes[n++] = hideThenShow(detour.remark, "Command4", nextForm(detour.form, detour.answer));
-    if (n != routes.size())
-        throw "every route row is filled";  // not a constant expression: fails the build
     return routes;
 }
 
 constexpr std::array<Route, kRouteCount> kRoutes = makeRoutes();
+
+constexpr bool everyRouteFilled()
+{
+    for (const Route& route : kRoutes) {
+        if (route.form.empty())
+            return false;
+    }
+    return true;
+}
+static_assert(everyRouteFilled(), "every route row is filled");
 
 // ---------------------------------------------------------------------------
 // The forms

@@ -15,6 +15,7 @@
 #include "screens/homemenu.h"
 
 #include <array>
+#include <cstddef>
 
 namespace vellimor::questionnaire {
 namespace {
@@ -132,7 +133,7 @@ constexpr std::array<Form, 12> kForms{{
 // neighbours. "重新測驗" on a money-fortune result shows the home menu
 // before it hides its own form, so that a window of the program stays on
 // screen throughout.
-constexpr std::array<Route, 32> resultRoutes()
+constexpr std::array<Route, 32> makeRoutes()
 {
     constexpr std::array<std::string_view, 8> personality{"Form57", "Form58", "Form59", "Form60",
                                                           "Form61", "Form62", "Form63", "Form64"};
@@ -151,7 +152,7 @@ constexpr std::array<Route, 32> resultRoutes()
     return routes;
 }
 
-constexpr auto kRoutes = resultRoutes();
+constexpr auto kRoutes = makeRoutes();
 
 }  // namespace
 

@@ -2,10 +2,12 @@
 #include "starsigns.h"
 
 #include "forecasts.h"
+#include "screens/chooser.h"
 #include "screens/colours.h"
 #include "screens/homemenu.h"
 
 #include <array>
+#include <cstddef>
 
 namespace vellimor::starsigns {
 namespace {
@@ -13,8 +15,7 @@ namespace {
 constexpr std::string_view kChooser = "Form66";
 
 // ---------------------------------------------------------------------------
-// The sign chooser: twelve buttons in a grid of three columns and four rows,
-// filled row by row; Capricorn comes last. Each button shows its sign's page
+// The sign chooser: Capricorn comes last. Each button shows its sign's page
 // and then hides the chooser.
 
 struct ChooserEntry {
@@ -38,35 +39,7 @@ constexpr std::array<ChooserEntry, 12> kChooserEntries{{
     {"Command12", "魔羯座", "form109"},
 }};
 
-// Buttons of 1575 x 375 twips whose columns and rows start 15 twips before
-// their neighbours end, so that the grid covers the client area exactly.
-// No font: the captions take the user-interface font.
-constexpr int kChooserColumns = 3;
-constexpr int kChooserColumnStep = 1560;
-constexpr int kChooserRowStep = 360;
-
-constexpr std::array<CommandButton, 12> kChooserButtons = [] {
-    std::array<CommandButton, 12> buttons{};
-    for (std::size_t i = 0; i < kChooserEntries.size(); ++i) {
-        const int column = int(i) % kChooserColumns;
-        const int row = int(i) / kChooserColumns;
-        buttons[i] = CommandButton{
-            .name = kChooserEntries[i].button,
-            .caption = kChooserEntries[i].sign,
-            .rect = {column * kChooserColumnStep, row * kChooserRowStep, 1575, 375},
-            .tabIndex = int(i),
-        };
-    }
-    return buttons;
-}();
-
-constexpr Form kChooserForm{
-    .name = kChooser,
-    .caption = "星座",
-    .client = {60, 345, 4695, 1455},
-    .startUpPosition = StartUpPosition::CentreScreen,
-    .buttons = kChooserButtons,
-};
+constexpr auto kChooserButtons = chooserGrid(kChooserEntries, &ChooserEntry::button, &ChooserEntry::sign);
 
 // ---------------------------------------------------------------------------
 // The sign pages: the sign's name in large type over its forecast, both in
@@ -113,7 +86,6 @@ struct SignPage {
 };
 
 // Capricorn's page has a light cyan ground of its own.
-
 constexpr std::array<SignPage, 12> kPages{{
     {"form100", "射手座", kFire, forecasts::kSagittarius},
     {"form101", "金牛座", kEarth, forecasts::kTaurus},
@@ -147,20 +119,25 @@ constexpr std::array<CommandButton, 1> kPageButtons{{
     {.name = kBackHomeButton, .caption = "回首頁", .rect = {0, 3240, 4695, 375}, .tabIndex = 2},
 }};
 
-constexpr std::array<std::array<Label, 2>, 12> kPageLabels = [] {
-    std::array<std::array<Label, 2>, 12> labels{};
+constexpr std::array<std::array<Label, 2>, kPages.size()> makePageLabels()
+{
+    std::array<std::array<Label, 2>, kPages.size()> labels{};
     for (std::size_t i = 0; i < kPages.size(); ++i)
         labels[i] = pageLabels(kPages[i]);
     return labels;
-}();
+}
+
+constexpr auto kPageLabels = makePageLabels();
 
 // ---------------------------------------------------------------------------
+// The forms and their routes
 
-constexpr std::array<Form, 13> kForms = [] {
-    std::array<Form, 13> forms{};
-    forms[0] = kChooserForm;
+constexpr std::array<Form, 1 + kPages.size()> makeForms()
+{
+    std::array<Form, 1 + kPages.size()> forms{};
+    forms[0] = chooserForm(kChooser, "星座", kChooserButtons);
     for (std::size_t i = 0; i < kPages.size(); ++i) {
-        forms[i + 1] = Form{
+        forms[1 + i] = Form{
             .name = kPages[i].form,
             .caption = kPages[i].group.caption,
             .client = {60, 345, 4680, 3585},
@@ -171,18 +148,24 @@ constexpr std::array<Form, 13> kForms = [] {
         };
     }
     return forms;
-}();
+}
+
+constexpr auto kForms = makeForms();
 
 // The chooser's buttons lead to the pages; every page's "回首頁" leads back
 // to the home menu.
-constexpr std::array<Route, 24> kRoutes = [] {
-    std::array<Route, 24> routes{};
-    for (std::size_t i = 0; i < kChooserEntries.size(); ++i)
-        routes[i] = showThenHide(kChooser, kChooserEntries[i].button, kChooserEntries[i].page);
-    for (std::size_t i = 0; i < kPages.size(); ++i)
-        routes[12 + i] = hideThenShow(kPages[i].form, kBackHomeButton, kHomeMenu);
+constexpr std::array<Route, kChooserEntries.size() + kPages.size()> makeRoutes()
+{
+    std::array<Route, kChooserEntries.size() + kPages.size()> routes{};
+    std::size_t n = 0;
+    for (const ChooserEntry& entry : kChooserEntries)
+        routes[n++] = showThenHide(kChooser, entry.button, entry.page);
+    for (const SignPage& page : kPages)
+        routes[n++] = hideThenShow(page.form, kBackHomeButton, kHomeMenu);
     return routes;
-}();
+}
+
+constexpr auto kRoutes = makeRoutes();
 
 }  // namespace
 

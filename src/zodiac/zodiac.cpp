@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "zodiac.h"
 
+#include "screens/chooser.h"
 #include "screens/colours.h"
 #include "screens/homemenu.h"
 #include "texts.h"
 
 #include <array>
 #include <cstddef>
-#include <utility>
 
 namespace vellimor::zodiac {
 namespace {
@@ -43,34 +43,7 @@ constexpr std::array<Animal, 12> kAnimals{{
     {"Command12", "豬", "form88", "assets/animals/pig.bmp", "●●○○○", "●○○○○", kPigText},
 }};
 
-// ---- The chooser: twelve buttons in three columns and four rows. ----------
-//
-// Neighbouring buttons overlap by 15 twips, so the grid covers the client
-// area exactly; the buttons keep the system's look and the UI font.
-
-constexpr int kChooserColumns = 3;
-constexpr int kChooserButtonWidth = 1575;
-constexpr int kChooserButtonHeight = 375;
-constexpr int kChooserColumnStep = 1560;
-constexpr int kChooserRowStep = 360;
-
-constexpr std::array<CommandButton, kAnimals.size()> chooserButtons()
-{
-    std::array<CommandButton, kAnimals.size()> buttons{};
-    for (std::size_t i = 0; i < kAnimals.size(); ++i) {
-        const int column = int(i) % kChooserColumns;
-        const int row = int(i) / kChooserColumns;
-        buttons[i] = CommandButton{
-            .name = kAnimals[i].button,
-            .caption = kAnimals[i].name,
-            .rect = {column * kChooserColumnStep, row * kChooserRowStep, kChooserButtonWidth, kChooserButtonHeight},
-            .tabIndex = int(i),
-        };
-    }
-    return buttons;
-}
-
-constexpr auto kChooserButtons = chooserButtons();
+constexpr auto kChooserButtons = chooserGrid(kAnimals, &Animal::button, &Animal::name);
 
 // ---- The animal pages: one layout, twelve contents. ------------------------
 //
@@ -126,13 +99,15 @@ constexpr std::array<CommandButton, 1> kPageButtons{{
     {.name = "Command1", .caption = "回首頁", .rect = {0, 2640, 4695, 375}, .tabIndex = 0},
 }};
 
-template<std::size_t... I>
-constexpr std::array<std::array<Label, kPageLabelCount>, sizeof...(I)> allPageLabels(std::index_sequence<I...>)
+constexpr std::array<std::array<Label, kPageLabelCount>, kAnimals.size()> makePageLabels()
 {
-    return {{pageLabels(kAnimals[I])...}};
+    std::array<std::array<Label, kPageLabelCount>, kAnimals.size()> labels{};
+    for (std::size_t i = 0; i < kAnimals.size(); ++i)
+        labels[i] = pageLabels(kAnimals[i]);
+    return labels;
 }
 
-constexpr auto kPageLabels = allPageLabels(std::make_index_sequence<kAnimals.size()>());
+constexpr auto kPageLabels = makePageLabels();
 
 constexpr Form pageForm(std::size_t i)
 {
@@ -150,21 +125,20 @@ constexpr Form pageForm(std::size_t i)
 
 // ---- The forms and their routes. -------------------------------------------
 
-template<std::size_t... I>
-constexpr std::array<Form, 1 + sizeof...(I)> allForms(std::index_sequence<I...>)
+constexpr std::array<Form, 1 + kAnimals.size()> makeForms()
 {
-    return {{
-        {.name = kChooser, .caption = "生肖", .client = {60, 345, 4695, 1455},
-         .startUpPosition = StartUpPosition::CentreScreen, .buttons = kChooserButtons},
-        pageForm(I)...,
-    }};
+    std::array<Form, 1 + kAnimals.size()> forms{};
+    forms[0] = chooserForm(kChooser, "生肖", kChooserButtons);
+    for (std::size_t i = 0; i < kAnimals.size(); ++i)
+        forms[1 + i] = pageForm(i);
+    return forms;
 }
 
-constexpr auto kForms = allForms(std::make_index_sequence<kAnimals.size()>());
+constexpr auto kForms = makeForms();
 
 // Each chooser button shows its page before the chooser hides, and every
 // page's "回首頁" hides it and goes home.
-constexpr std::array<Route, 2 * kAnimals.size()> allRoutes()
+constexpr std::array<Route, 2 * kAnimals.size()> makeRoutes()
 {
     std::array<Route, 2 * kAnimals.size()> routes{};
     for (std::size_t i = 0; i < kAnimals.size(); ++i) {
@@ -174,7 +148,7 @@ constexpr std::array<Route, 2 * kAnimals.size()> allRoutes()
     return routes;
 }
 
-constexpr auto kRoutes = allRoutes();
+constexpr auto kRoutes = makeRoutes();
 
 }  // namespace
 
