@@ -117,7 +117,6 @@ constexpr std::array<QuestionForm, 37> kQuestions{{
     question("Form4", kG1, "Ｑ４）朋友和家人誰較重要？",
              {"Ａ）家人較重要", "Ｂ）朋友較重要", "Ｃ）都一樣重要", "Ｄ）都不重要啦"}),
     // G2
-    // Answer B is drawn a size smaller.
     question("Form5", kG2, "Ｑ５）看到他人鬥毆時，你會？",
              {"Ａ）在旁觀看", "Ｂ）找人勸說", "Ｃ）逃離現場", "Ｄ）慫恿鼓動"},
              {.answerBPoints = 11.25}),
@@ -143,12 +142,9 @@ constexpr std::array<QuestionForm, 37> kQuestions{{
              {"Ａ）科技發達的台北", "Ｂ）治安差勁的台中", "Ｃ）清幽安閒的台東", "Ｄ）人情濃厚的台南"}),
     question("Form14", kG4, "Ｑ１４）你比較想住在下列的哪一個國家呢？",
              {"Ａ）美國", "Ｂ）日本", "Ｃ）台灣", "Ｄ）大陸"}),
-    // The question takes its font from the form: the same face and size as
-    // every other question.
     question("Form15", kG4, "Ｑ１５）你覺得你的夢想是…？",
              {"Ａ）遙不可及，永遠不可能達成", "Ｂ）天下無難事，努力就可實現", "Ｃ）唾手可得，甚至完成了夢想", "Ｄ）哀呀～我現在一個夢想沒有"},
              {.questionFromFormFont = true}),
-    // Answer B is drawn a size smaller.
     question("Form16", kG4, "Ｑ１６）一天當中你最喜歡哪一個時段？",
              {"Ａ）清晨", "Ｂ）凌晨", "Ｃ）中午", "Ｄ）黃昏"},
              {.answerBPoints = 11.25}),

@@ -94,7 +94,6 @@ constexpr std::array<Label, kPageLabelCount> pageLabels(const Animal& animal)
     }};
 }
 
-// The back-home button is the same on every page.
 constexpr std::array<CommandButton, 1> kPageButtons{{
     {.name = "Command1", .caption = "回首頁", .rect = {0, 2640, 4695, 375}, .tabIndex = 0},
 }};
