@@ -133,19 +133,21 @@ constexpr std::array<Form, 12> kForms{{
 // neighbours. "重新測驗" on a money-fortune result shows the home menu
 // before it hides its own form, so that a window of the program stays on
 // screen throughout.
-constexpr std::array<Route, 32> makeRoutes()
+constexpr std::array<std::string_view, 8> kPersonalityResults{"Form57", "Form58", "Form59", "Form60",
+                                                             "Form61", "Form62", "Form63", "Form64"};
+constexpr std::array<std::string_view, 4> kFortuneResults{"Form37", "Form38", "Form39", "Form40"};
+constexpr std::size_t kRouteCount = 3 * kPersonalityResults.size() + 2 * kFortuneResults.size();
+
+constexpr std::array<Route, kRouteCount> makeRoutes()
 {
-    constexpr std::array<std::string_view, 8> personality{"Form57", "Form58", "Form59", "Form60",
-                                                          "Form61", "Form62", "Form63", "Form64"};
-    constexpr std::array<std::string_view, 4> fortune{"Form37", "Form38", "Form39", "Form40"};
-    std::array<Route, 32> routes{};
+    std::array<Route, kRouteCount> routes{};
     std::size_t i = 0;
-    for (std::size_t j = 0; j < personality.size(); ++j) {
-        routes[i++] = endRoute(personality[j], "Command1");
-        routes[i++] = hideThenShow(personality[j], "Command2", kHomeMenu);
-        routes[i++] = hideThenShow(personality[j], "Command3", fortune[j / 2]);
+    for (std::size_t j = 0; j < kPersonalityResults.size(); ++j) {
+        routes[i++] = endRoute(kPersonalityResults[j], "Command1");
+        routes[i++] = hideThenShow(kPersonalityResults[j], "Command2", kHomeMenu);
+        routes[i++] = hideThenShow(kPersonalityResults[j], "Command3", kFortuneResults[j / 2]);
     }
-    for (std::string_view form : fortune) {
+    for (std::string_view form : kFortuneResults) {
         routes[i++] = endRoute(form, "Command1");
         routes[i++] = showThenHide(form, "Command2", kHomeMenu);
     }
