@@ -16,7 +16,7 @@ namespace vellimor::zodiac {
 
 inline constexpr std::string_view kRatText =
     "事業運勢：\r\n"
-    "今年事業運平順，與同事相處融洽，談起生意也容易成交，加上吉星高照，工作上的貴人多為女性。"
+    "今年工作順風順水，與同事相處融洽，談生意也容易成交，加上吉星高照，職場上的貴人多為女性。"
     "                              "  // 30 spaces
     "\r\n"
     "感情運勢：\r\n"
@@ -24,7 +24,7 @@ inline constexpr std::string_view kRatText =
 
 inline constexpr std::string_view kOxText =
     "事業運勢：\r\n"
-    "今年事業難有突破，即使升職，也只是工作量加重，薪水卻沒有跟著增加；職場是非口舌多，說話要格外謹慎。\r\n"
+    "今年事業難有突破，即使升職，也只是工作加重，薪水卻沒跟著增加；職場上是非口舌不斷，說話要格外謹慎。\r\n"
     "                                                                   "  // 67 spaces, then the second heading on the same line
     "感情運勢：\r\n"
     "今年感情運勢平穩，未婚而有意成家的人，宜慎選良辰吉日舉行婚禮；至於目前還沒有對象的人，今年受到華蓋星的影響，恐怕還是只能形單影隻。\r\n";
@@ -34,7 +34,7 @@ inline constexpr std::string_view kTigerText =
     "今年事業運勢不錯，只要做好平常的工作，就有亮眼的成績，但今年並不適合轉換跑道，就算遇到不順也能逢凶化吉，努力付出終會得到應有的回報。\r\n"
     "\r\n"
     "感情運勢：\r\n"
-    "今年沒有桃花星，感情運勢平穩，但單身的人不容易遇到心儀的對象，還是順其自然就好。";
+    "今年沒有桃花星，感情生活平靜無波，但單身者難以碰上心儀的對象，不妨順其自然就好。";
 
 inline constexpr std::string_view kRabbitText =
     "事業運勢：\r\n"
@@ -45,7 +45,7 @@ inline constexpr std::string_view kRabbitText =
 
 inline constexpr std::string_view kDragonText =
     "事業運勢：\r\n"
-    "今年事業運勢亨通，凡事都能順利成功，又有貴人從旁扶持，地位與權力都有希望提升。\r\n"
+    "今年事業運勢亨通，凡事都能順利成功，又有貴人從旁扶持，職位與權勢都有希望提升。\r\n"
     "\r\n"
     "感情運勢：\r\n"
     "今年沒有桃花星，單身的人不容易遇到理想的對象，已有伴侶的人感情則相當穩定，單身者不妨在流年桃花位（西南方）擺放粉晶，以增強自己的桃花運。";
@@ -62,7 +62,7 @@ inline constexpr std::string_view kHorseText =
     "今年運勢起伏不定，雖然人緣不錯，卻因為工作性質容易招惹麻煩，是非口舌也特別多，凡事都要小心。\r\n"
     "\r\n"
     "感情運勢：\r\n"
-    "今年感情運勢起伏較大，對單身的人來說反而有利，容易遇到心動的對象，已婚的人則要小心短暫的露水姻緣，以免傷害自己原本的感情。";
+    "今年感情運勢起伏較大，對單身的人來說反而有利，容易遇到心動的對象，有家室者則要提防短暫的露水姻緣，以免傷害自己原本的感情。";
 
 inline constexpr std::string_view kGoatText =
     "事業運勢：\r\n"
@@ -73,17 +73,17 @@ inline constexpr std::string_view kGoatText =
 
 inline constexpr std::string_view kMonkeyText =
     "事業運勢：\r\n"
-    "今年的事業運明顯比往年強旺許多，只要專心努力工作就好，不必為其他事情想太多。\r\n"
+    "今年的事業運明顯比往年旺盛許多，只要專心努力工作就好，不必為其他事情想太多。\r\n"
     "\r\n"
     "感情運勢：\r\n"
-    "今年感情運勢還算穩定，但是情緒比較敏感，容易因小事鬧彆扭，難免有小爭吵，加上今年沒有桃花星，單身的人想要找到歸宿會比較困難。\r\n";
+    "今年感情運勢大致穩定，但是情緒比較敏感，容易因小事鬧彆扭，難免有小爭吵，加上今年沒有桃花星，單身的人想要找到歸宿會比較困難。\r\n";
 
 inline constexpr std::string_view kRoosterText =
     "事業運勢:\r\n"
     "今年事業運勢有好有壞，本來權力與財富都有上升的機會，可惜流年犯太歲，成敗關鍵就看自己的努力，以及風水上的佈局了。\r\n"
     "                                                                   "  // 67 spaces, then the second heading on the same line
     "感情運勢:\r\n"
-    "流年沒有桃花星，有伴侶的人感情變化不大，但平靜之中仍會有爭吵，需要多些耐心。";
+    "流年沒有桃花星，有伴的人感情變化不大，但平靜之中仍不免有爭吵，需要多些耐心。";
 
 inline constexpr std::string_view kDogText =
     "事業運勢：\r\n"

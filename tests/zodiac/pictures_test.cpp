@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <ostream>
@@ -209,6 +210,27 @@ TEST_P(AnimalPictureFile, LiesOnParchmentDarkeningToABrownRim)
         }
     }
     EXPECT_GE(rim * 10, ring * 7) << "edge pixels that are brown: " << rim << " of " << ring;
+}
+
+TEST_P(AnimalPictureFile, NoFigureTouchesTheFrame)
+{
+    const QByteArray data = fileBytes(GetParam());
+    ASSERT_EQ(data.size(), kFileSize);
+    // The figures are outlined in a dark brown-black ink; the parchment's
+    // rim, though brown, is far lighter. No ink lies in the outer three
+    // rows and columns: every figure ends clear of the picture's edge.
+    const QColor ink(42, 26, 18);
+    int touching = 0;
+    QString first;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            if (std::min({x, y, kWidth - 1 - x, kHeight - 1 - y}) > 2 || !near(filePixel(data, x, y), ink, 60))
+                continue;
+            if (touching++ == 0)
+                first = QStringLiteral("%1,%2").arg(x).arg(y);
+        }
+    }
+    EXPECT_EQ(touching, 0) << "ink at the edge, first at " << first.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Animals, AnimalPictureFile, ::testing::ValuesIn(kPictures), pictureName);

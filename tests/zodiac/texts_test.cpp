@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The career and love texts as the pages show them in Label4: headings, line
-// structure, lengths, runs of spaces, punctuation and wording rules; and the
-// Big5 check of every caption of the zodiac's thirteen forms.
+// structure, lengths, runs of spaces, punctuation and wording rules; the
+// Big5 check of every caption of the zodiac's thirteen forms; and every long
+// text of the program, results and forecasts included, read against every
+// other for wording copied from one to the next.
 #include "support/program.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <vector>
 
 using namespace vellimor;
@@ -208,4 +213,123 @@ TEST(ZodiacEncoding, EveryCaptionOfTheThirteenFormsIsBig5)
                 EXPECT_FALSE(c.category() == QChar::Other_Control) << "U+" << std::hex << int(c.unicode());
         }
     }
+}
+
+// ---------------------------------------------------------------------------
+// Each long text is its own: no two share a phrase of five characters or more.
+
+namespace {
+
+struct LongText {
+    QString form;
+    QString text;
+};
+
+// The 36 long texts as their labels hold them: the personality and
+// money-fortune results, the sign pages' forecasts, the animal pages'
+// career and love texts.
+std::vector<LongText> longTexts(Program& program)
+{
+    std::vector<std::pair<QString, const char*>> places;
+    for (int n = 57; n <= 64; ++n)
+        places.emplace_back(QStringLiteral("Form%1").arg(n), "Label1");
+    for (int n = 37; n <= 40; ++n)
+        places.emplace_back(QStringLiteral("Form%1").arg(n), "Label1");
+    for (int n = 100; n <= 111; ++n)
+        places.emplace_back(QStringLiteral("form%1").arg(n), "Label2");
+    for (int n = 77; n <= 88; ++n)
+        places.emplace_back(QStringLiteral("form%1").arg(n), "Label4");
+    std::vector<LongText> texts;
+    for (const auto& [form, label] : places) {
+        const QByteArray name = form.toUtf8();
+        FormWindow* window = program.table().instance(std::string_view(name.constData(), std::size_t(name.size())));
+        LabelWidget* widget = window ? window->label(label) : nullptr;
+        texts.push_back({form, widget ? widget->caption() : QString()});
+    }
+    return texts;
+}
+
+// Wording that every text of its kind carries by rule: the headings, the
+// almanac's words for the year and its fortune, "no romance star", the
+// openings the results must begin with, years and months. A phrase made
+// up only of these where it stands in both texts is no copy.
+std::vector<bool> fixedWording(const QString& text)
+{
+    static const QStringList pieces{
+        QStringLiteral("事業運勢"), QStringLiteral("感情運勢"), QStringLiteral("運勢"), QStringLiteral("今年"),
+        QStringLiteral("流年"), QStringLiteral("沒有桃花星"), QStringLiteral("財運"),
+        QStringLiteral("你是一個讀書專家"), QStringLiteral("你是一本正經的人"), QStringLiteral("你有非常浪漫溫柔的一面"),
+        QStringLiteral("你喜歡娛樂別人"), QStringLiteral("活潑、開心、不怕生的你"), QStringLiteral("你的個性溫柔敦厚"),
+        QStringLiteral("好奇心和探究心旺盛的你"), QStringLiteral("你是一個積極的、行動派"),
+        QStringLiteral("下半年財運轉佳"), QStringLiteral("雖然今年財運不錯"), QStringLiteral("財運平平"),
+        QStringLiteral("上半年財運佳"),
+    };
+    static const QRegularExpression datesAndYears(QStringLiteral("\\d{4}年|\\d+ ?月"));
+    std::vector<bool> fixed(std::size_t(text.size()), false);
+    const auto mark = [&](qsizetype from, qsizetype length) {
+        for (qsizetype i = from; i < from + length; ++i)
+            fixed[std::size_t(i)] = true;
+    };
+    for (const QString& piece : pieces) {
+        for (qsizetype at = text.indexOf(piece); at >= 0; at = text.indexOf(piece, at + 1))
+            mark(at, piece.size());
+    }
+    for (auto it = datesAndYears.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        mark(match.capturedStart(), match.capturedLength());
+    }
+    return fixed;
+}
+
+// Where each phrase of five characters stands in a text, counted within a
+// clause: a punctuation mark, a space or a line break ends a phrase.
+std::map<QString, std::vector<qsizetype>> phrasesOfFive(const QString& text)
+{
+    const auto inClause = [](QChar c) { return (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF) || c.isDigit(); };
+    std::map<QString, std::vector<qsizetype>> phrases;
+    for (qsizetype at = 0; at + 5 <= text.size(); ++at) {
+        bool whole = true;
+        for (qsizetype i = at; i < at + 5; ++i)
+            whole = whole && inClause(text.at(i));
+        if (whole)
+            phrases[text.mid(at, 5)].push_back(at);
+    }
+    return phrases;
+}
+
+}  // namespace
+
+TEST(LongTexts, NoTwoTextsShareAPhraseOfFiveCharacters)
+{
+    Program program;
+    const std::vector<LongText> texts = longTexts(program);
+    ASSERT_EQ(texts.size(), 36u);
+    std::vector<std::map<QString, std::vector<qsizetype>>> phrases;
+    std::vector<std::vector<bool>> fixed;
+    for (const LongText& entry : texts) {
+        ASSERT_FALSE(entry.text.isEmpty()) << entry.form.toStdString();
+        phrases.push_back(phrasesOfFive(entry.text));
+        fixed.push_back(fixedWording(entry.text));
+    }
+    const auto allFixed = [&](std::size_t text, const std::vector<qsizetype>& places) {
+        for (qsizetype at : places) {
+            bool whole = true;
+            for (qsizetype i = at; i < at + 5; ++i)
+                whole = whole && fixed[text][std::size_t(i)];
+            if (whole)
+                return true;
+        }
+        return false;
+    };
+    QStringList shared;
+    for (std::size_t a = 0; a < texts.size(); ++a) {
+        for (std::size_t b = a + 1; b < texts.size(); ++b) {
+            for (const auto& [phrase, places] : phrases[a]) {
+                const auto other = phrases[b].find(phrase);
+                if (other != phrases[b].end() && !(allFixed(a, places) && allFixed(b, other->second)))
+                    shared.append(texts[a].form + QStringLiteral(" ") + texts[b].form + QStringLiteral(" ") + phrase);
+            }
+        }
+    }
+    EXPECT_EQ(shared, QStringList()) << shared.join(QStringLiteral("\n")).toStdString();
 }
