@@ -1,13 +1,19 @@
 # SPDX-License-Identifier: MIT
 # The commands of the README:
-#   make          set up and build the program, build/vellimor
+#   make          set up and build the program and the inspection tool,
+#                 build/vellimor and build/vellimor-inspect
 #   make run      set up, build the program and start it
 #   make check    set up, build and run every test, headless: once in the
-#                 normal build and once built with AddressSanitizer,
-#                 LeakSanitizer and UndefinedBehaviorSanitizer; then stage
-#                 an install and validate what it puts in place
+#                 normal build (check-normal) and once built with
+#                 AddressSanitizer, LeakSanitizer and
+#                 UndefinedBehaviorSanitizer (check-sanitized); then stage
+#                 an install, validate what it puts in place and uninstall
+#                 it again (check-install); then look for every code and
+#                 build file's licence line (check-spdx)
 #   make install  install what `make` built: PREFIX (default /usr/local),
 #                 DESTDIR for a staged install
+#   make uninstall  remove what `make install` put in place, for the same
+#                 PREFIX and DESTDIR
 #   make bench    build and run the benchmark of what a user waits for, on
 #                 Xvfb with openbox (make bench-offscreen: from inside)
 # SKIP_SETUP=1 leaves out scripts/setup (no apt-get, for package builds).
@@ -25,7 +31,7 @@ CONFIGURE = cmake --log-level=WARNING --preset
 .DEFAULT_GOAL := all
 # The steps run one after another; each build runs its own jobs in parallel.
 .NOTPARALLEL:
-.PHONY: all run install check check-normal check-sanitized check-install check-spdx bench bench-build bench-offscreen setup
+.PHONY: all run install uninstall check check-normal check-sanitized check-install check-spdx bench bench-build bench-offscreen setup
 
 setup:
 ifneq ($(SKIP_SETUP),1)
@@ -62,10 +68,16 @@ run: all
 install: all
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
+uninstall: all
+	DESTDIR="$(DESTDIR)" scripts/uninstall build "$(PREFIX)"
+
 check: check-normal check-sanitized check-install $(if $(filter 1,$(CHECK_SPDX)),check-spdx)
 
+# The normal build also builds the study tool vellimor-smalltype, which no
+# other target builds, so that it keeps compiling.
 check-normal: build/CMakeCache.txt
 	cmake --build --preset default -j$(JOBS)
+	cmake --build --preset default -j$(JOBS) --target vellimor-smalltype
 	ctest --preset default -j$(JOBS)
 
 check-sanitized: build-asan/CMakeCache.txt

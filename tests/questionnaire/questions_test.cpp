@@ -453,24 +453,22 @@ class QuestionOrRemarkForm : public ::testing::TestWithParam<std::string> {};
 TEST_P(QuestionOrRemarkForm, IsTheTestWindowWithItsFiveControls)
 {
     Program program;
-    {
-        const std::string& name = GetParam();
-        FormWindow* window = program.table().instance(name);
-        ASSERT_NE(window, nullptr) << name;
-        EXPECT_EQ(window->windowTitle(), "心理測驗") << name;
-        EXPECT_EQ(window->clientSize(), QSize(312, 213)) << name;
-        const bool remark = name.size() == 7;  // Form128 to Form131
-        ASSERT_EQ(window->buttons().size(), remark ? 1u : 4u) << name;
-        ASSERT_EQ(window->labels().size(), 1u) << name;
-        EXPECT_EQ(window->labels().front()->geometry(), remark ? QRect(8, 24, 297, 73) : QRect(8, 8, 297, 49))
+    const std::string& name = GetParam();
+    FormWindow* window = program.table().instance(name);
+    ASSERT_NE(window, nullptr) << name;
+    EXPECT_EQ(window->windowTitle(), "心理測驗") << name;
+    EXPECT_EQ(window->clientSize(), QSize(312, 213)) << name;
+    const bool remark = name.size() == 7;  // Form128 to Form131
+    ASSERT_EQ(window->buttons().size(), remark ? 1u : 4u) << name;
+    ASSERT_EQ(window->labels().size(), 1u) << name;
+    EXPECT_EQ(window->labels().front()->geometry(), remark ? QRect(8, 24, 297, 73) : QRect(8, 8, 297, 49))
+        << name;
+    const std::vector<FormButton*> buttons = byPlace(window);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const int top = remark ? 136 : 64 + 40 * int(i);
+        EXPECT_EQ(buttons[i]->geometry(), QRect(8, top, 297, 25)) << name << " button " << i;
+        EXPECT_EQ(buttons[i]->objectName().toStdString(), remark ? "Command4" : "Command" + std::to_string(i + 1))
             << name;
-        const std::vector<FormButton*> buttons = byPlace(window);
-        for (std::size_t i = 0; i < buttons.size(); ++i) {
-            const int top = remark ? 136 : 64 + 40 * int(i);
-            EXPECT_EQ(buttons[i]->geometry(), QRect(8, top, 297, 25)) << name << " button " << i;
-            EXPECT_EQ(buttons[i]->objectName().toStdString(), remark ? "Command4" : "Command" + std::to_string(i + 1))
-                << name;
-        }
     }
 }
 
@@ -489,23 +487,21 @@ TEST_P(QuestionForm, CaptionsBeginWithTheirOwnLetterAndNumber)
     Program program;
     const QString letters = QStringLiteral("ＡＢＣＤ");
     const QString digits = QStringLiteral("０１２３４５６７８９");
-    {
-        const int n = formNumber();
-        const std::string name = "Form" + std::to_string(n);
-        FormWindow* window = program.table().instance(name);
-        QString number;
-        for (QChar c : QString::number(n))
-            number += digits[c.digitValue()];
-        EXPECT_TRUE(window->label("Label1")->caption().startsWith("Ｑ" + number + "）")) << name;
-        const std::vector<FormButton*> buttons = byPlace(window);
-        for (int place = 0; place < 4; ++place) {
-            QString text = buttons[std::size_t(place)]->text();
-            while (text.startsWith(u'\u3000'))
-                text.remove(0, 1);
-            // Form8's third answer carries the letter Ｄ; it is answer C by its place.
-            const QChar letter = (n == 8 && place == 2) ? u'Ｄ' : letters[place];
-            EXPECT_TRUE(text.startsWith(QString(letter) + "）")) << name << " answer " << place;
-        }
+    const int n = formNumber();
+    const std::string name = "Form" + std::to_string(n);
+    FormWindow* window = program.table().instance(name);
+    QString number;
+    for (QChar c : QString::number(n))
+        number += digits[c.digitValue()];
+    EXPECT_TRUE(window->label("Label1")->caption().startsWith("Ｑ" + number + "）")) << name;
+    const std::vector<FormButton*> buttons = byPlace(window);
+    for (int place = 0; place < 4; ++place) {
+        QString text = buttons[std::size_t(place)]->text();
+        while (text.startsWith(u'\u3000'))
+            text.remove(0, 1);
+        // Form8's third answer carries the letter Ｄ; it is answer C by its place.
+        const QChar letter = (n == 8 && place == 2) ? u'Ｄ' : letters[place];
+        EXPECT_TRUE(text.startsWith(QString(letter) + "）")) << name << " answer " << place;
     }
 }
 
@@ -581,39 +577,35 @@ INSTANTIATE_TEST_SUITE_P(Questions, LabelCaption, ::testing::ValuesIn(kLabelCapt
 TEST_P(QuestionOrRemarkForm, EveryCaptionIsBig5)
 {
     Program program;
-    {
-        const std::string& name = GetParam();
-        FormWindow* window = program.table().instance(name);
-        QStringList texts{window->windowTitle()};
-        for (LabelWidget* label : window->labels())
-            texts << label->caption();
-        for (FormButton* button : window->buttons())
-            texts << button->text();
-        for (const QString& text : texts) {
-            const QByteArray utf8 = text.toUtf8();
-            const std::string_view view(utf8.constData(), std::size_t(utf8.size()));
-            EXPECT_TRUE(isBig5(view)) << name << ": " << text.toStdString() << " has "
-                                      << notInBig5(view).toStdString();
-            EXPECT_FALSE(text.contains(u' ') || text.contains(u'\n')) << name << ": " << text.toStdString();
-        }
+    const std::string& name = GetParam();
+    FormWindow* window = program.table().instance(name);
+    QStringList texts{window->windowTitle()};
+    for (LabelWidget* label : window->labels())
+        texts << label->caption();
+    for (FormButton* button : window->buttons())
+        texts << button->text();
+    for (const QString& text : texts) {
+        const QByteArray utf8 = text.toUtf8();
+        const std::string_view view(utf8.constData(), std::size_t(utf8.size()));
+        EXPECT_TRUE(isBig5(view)) << name << ": " << text.toStdString() << " has "
+                                  << notInBig5(view).toStdString();
+        EXPECT_FALSE(text.contains(u' ') || text.contains(u'\n')) << name << ": " << text.toStdString();
     }
 }
 
 TEST_P(QuestionForm, FontsOfTheQuestionAndTheAnswers)
 {
     Program program;
-    {
-        const int n = formNumber();
-        const std::string name = "Form" + std::to_string(n);
-        FormWindow* window = program.table().instance(name);
-        const QFont question = window->label("Label1")->font();
-        EXPECT_EQ(question.pointSizeF(), 15.75) << name;
-        EXPECT_TRUE(question.bold()) << name;
-        for (FormButton* button : window->buttons()) {
-            const bool smaller = (n == 5 || n == 16) && button->objectName() == "Command2";
-            EXPECT_EQ(button->font().pointSizeF(), smaller ? 11.25 : 12.0) << name << " " << button->objectName().toStdString();
-            EXPECT_TRUE(button->font().bold()) << name;
-        }
+    const int n = formNumber();
+    const std::string name = "Form" + std::to_string(n);
+    FormWindow* window = program.table().instance(name);
+    const QFont question = window->label("Label1")->font();
+    EXPECT_EQ(question.pointSizeF(), 15.75) << name;
+    EXPECT_TRUE(question.bold()) << name;
+    for (FormButton* button : window->buttons()) {
+        const bool smaller = (n == 5 || n == 16) && button->objectName() == "Command2";
+        EXPECT_EQ(button->font().pointSizeF(), smaller ? 11.25 : 12.0) << name << " " << button->objectName().toStdString();
+        EXPECT_TRUE(button->font().bold()) << name;
     }
 }
 
@@ -636,41 +628,39 @@ TEST_P(QuestionForm, LettersStandInOneColumn)
 {
     Program program;
     const QString letters = QStringLiteral("ＡＢＣＤ");
-    {
-        const int n = formNumber();
-        const std::string name = "Form" + std::to_string(n);
-        FormWindow* window = program.table().instance(name);
-        const std::vector<FormButton*> buttons = byPlace(window);
-        // x of each caption's letter when the caption stands centred in its button.
-        std::array<double, 4> x{};
-        for (int place = 0; place < 4; ++place) {
-            FormButton* button = buttons[std::size_t(place)];
-            const QString text = button->text();
-            const QFontMetricsF metrics(button->font());
-            qsizetype at = -1;
-            for (qsizetype i = 0; i < text.size() && at < 0; ++i) {
-                if (letters.contains(text[i]))
-                    at = i;
-            }
-            ASSERT_GE(at, 0) << name << " answer " << place;
-            const QRectF box = button->geometry();
-            x[std::size_t(place)] = box.center().x() - metrics.horizontalAdvance(text) / 2
-                + metrics.horizontalAdvance(text.left(at));
+    const int n = formNumber();
+    const std::string name = "Form" + std::to_string(n);
+    FormWindow* window = program.table().instance(name);
+    const std::vector<FormButton*> buttons = byPlace(window);
+    // x of each caption's letter when the caption stands centred in its button.
+    std::array<double, 4> x{};
+    for (int place = 0; place < 4; ++place) {
+        FormButton* button = buttons[std::size_t(place)];
+        const QString text = button->text();
+        const QFontMetricsF metrics(button->font());
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < text.size() && at < 0; ++i) {
+            if (letters.contains(text[i]))
+                at = i;
         }
-        const bool smallerB = n == 5 || n == 16;
-        std::vector<double> column;
-        for (int place = 0; place < 4; ++place) {
-            if (!(smallerB && place == 1))
-                column.push_back(x[std::size_t(place)]);
-        }
-        const auto [low, high] = std::minmax_element(column.begin(), column.end());
-        EXPECT_LE(*high - *low, 1.0) << name << ": letters at " << x[0] << ", " << x[1] << ", " << x[2] << ", "
-                                     << x[3];
-        if (smallerB) {
-            // The smaller B stands a little to the right of the column.
-            EXPECT_GT(x[1], *high) << name;
-            EXPECT_LT(x[1], *low + 16) << name;
-        }
+        ASSERT_GE(at, 0) << name << " answer " << place;
+        const QRectF box = button->geometry();
+        x[std::size_t(place)] = box.center().x() - metrics.horizontalAdvance(text) / 2
+            + metrics.horizontalAdvance(text.left(at));
+    }
+    const bool smallerB = n == 5 || n == 16;
+    std::vector<double> column;
+    for (int place = 0; place < 4; ++place) {
+        if (!(smallerB && place == 1))
+            column.push_back(x[std::size_t(place)]);
+    }
+    const auto [low, high] = std::minmax_element(column.begin(), column.end());
+    EXPECT_LE(*high - *low, 1.0) << name << ": letters at " << x[0] << ", " << x[1] << ", " << x[2] << ", "
+                                 << x[3];
+    if (smallerB) {
+        // The smaller B stands a little to the right of the column.
+        EXPECT_GT(x[1], *high) << name;
+        EXPECT_LT(x[1], *low + 16) << name;
     }
 }
 
@@ -729,20 +719,18 @@ TEST_P(RemarkGrab, ShowsTheRemarkInItsColour)
 {
     Program program;
     const QRect box(8, 24, 297, 73);
-    {
-        const RemarkLook& c = GetParam();
-        showAlone(program, c.form);
-        EXPECT_EQ(program.focused(), "Command4") << c.form;
-        FormWindow* window = program.visible();
-        EXPECT_EQ(window->label("Label1")->caption(), c.remark) << c.form;
-        const QImage image = grabClient(window);
-        EXPECT_TRUE(near(image.pixelColor(3, 3), kLightYellow)) << c.form;
-        EXPECT_TRUE(near(image.pixelColor(3, 200), kLightYellow)) << c.form;
-        const Ink ink = pixelsNear(image, box, ole(c.colour), 8);
-        EXPECT_GT(ink.count, 500) << c.form;
-        // The four characters stand on one line across the box.
-        EXPECT_GT(ink.right(), box.left() + 3 * 73) << c.form;
-    }
+    const RemarkLook& c = GetParam();
+    showAlone(program, c.form);
+    EXPECT_EQ(program.focused(), "Command4") << c.form;
+    FormWindow* window = program.visible();
+    EXPECT_EQ(window->label("Label1")->caption(), c.remark) << c.form;
+    const QImage image = grabClient(window);
+    EXPECT_TRUE(near(image.pixelColor(3, 3), kLightYellow)) << c.form;
+    EXPECT_TRUE(near(image.pixelColor(3, 200), kLightYellow)) << c.form;
+    const Ink ink = pixelsNear(image, box, ole(c.colour), 8);
+    EXPECT_GT(ink.count, 500) << c.form;
+    // The four characters stand on one line across the box.
+    EXPECT_GT(ink.right(), box.left() + 3 * 73) << c.form;
 }
 
 INSTANTIATE_TEST_SUITE_P(Remarks, RemarkGrab,

@@ -110,63 +110,61 @@ void PrintTo(const TextShape& shape, std::ostream* out)
 TEST_P(ResultText, HasItsLengthOpeningSpacesEndingAndMonths)
 {
     Program program;
-    {
-        const TextShape& shape = GetParam();
-        SCOPED_TRACE(shape.form);
-        const QString caption = resultText(program, shape.form);
-        ASSERT_FALSE(caption.isEmpty());
-        QString body = caption;
-        body.remove(u'\r').remove(u'\n');
-        const std::u32string chars = body.toStdU32String();
+    const TextShape& shape = GetParam();
+    SCOPED_TRACE(shape.form);
+    const QString caption = resultText(program, shape.form);
+    ASSERT_FALSE(caption.isEmpty());
+    QString body = caption;
+    body.remove(u'\r').remove(u'\n');
+    const std::u32string chars = body.toStdU32String();
 
-        EXPECT_EQ(int(chars.size()), shape.length);
-        EXPECT_TRUE(caption.startsWith(QString::fromUtf8(shape.begins)));
+    EXPECT_EQ(int(chars.size()), shape.length);
+    EXPECT_TRUE(caption.startsWith(QString::fromUtf8(shape.begins)));
 
-        // Spaces exactly where the table puts them: each between two
-        // sentences, right after a full stop; the last one of Form57 after
-        // its closing exclamation mark, the one of Form37 between 9 and 月.
-        std::vector<int> spaces;
-        for (std::size_t i = 0; i < chars.size(); ++i) {
-            if (chars[i] == U' ')
-                spaces.push_back(int(i) + 1);
-        }
-        EXPECT_EQ(spaces, shape.spaces);
-        for (int place : spaces) {
-            ASSERT_GE(place, 2);
-            const char32_t before = chars[std::size_t(place) - 2];
-            const char32_t after = place < int(chars.size()) ? chars[std::size_t(place)] : U'\0';
-            const bool betweenSentences = before == U'。' && isIdeograph(after);
-            const bool atTheEnd = after == U'\0' && before == U'！';
-            const bool inAMonth = before == U'9' && after == U'月';
-            EXPECT_TRUE(betweenSentences || atTheEnd || inAMonth) << "space " << place;
-        }
-
-        // Line breaks only in the ending.
-        const QString ending = QString::fromUtf8(shape.ending);
-        EXPECT_TRUE(caption.endsWith(ending)) << caption.right(6).toStdString();
-        EXPECT_EQ(caption.count(u'\r'), ending.count(u'\r'));
-        EXPECT_EQ(caption.count(u'\n'), ending.count(u'\n'));
-
-        // Nothing but ideographs, the text's own signs, ASCII digits and spaces.
-        const QString signs = QString::fromUtf8(shape.punctuation);
-        for (char32_t c : chars) {
-            const bool allowed = isIdeograph(c) || (c >= U'0' && c <= U'9') || c == U' '
-                || signs.contains(QString::fromUcs4(&c, 1));
-            EXPECT_TRUE(allowed) << "stray sign " << QString::fromUcs4(&c, 1).toStdString();
-        }
-        EXPECT_EQ(body.count(u'→'), QString::fromUtf8(shape.punctuation).contains(u'→') ? 1 : 0);
-        EXPECT_TRUE(body.contains(u'你'));
-
-        // Months: ASCII digits followed by 月 (Form37 has its one space
-        // between 9 and 月), named together with 、; no other number.
-        static const QRegularExpression monthGroup(QStringLiteral("\\d+ ?月(、\\d+ ?月)*"));
-        QStringList months;
-        for (const QRegularExpressionMatch& m : monthGroup.globalMatch(body))
-            months.append(m.captured());
-        EXPECT_EQ(months, shape.months) << body.toStdString();
-        static const QRegularExpression strayNumber(QStringLiteral("\\d(?! ?月|\\d)"));
-        EXPECT_FALSE(body.contains(strayNumber)) << "a number that is not a month";
+    // Spaces exactly where the table puts them: each between two
+    // sentences, right after a full stop; the last one of Form57 after
+    // its closing exclamation mark, the one of Form37 between 9 and 月.
+    std::vector<int> spaces;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        if (chars[i] == U' ')
+            spaces.push_back(int(i) + 1);
     }
+    EXPECT_EQ(spaces, shape.spaces);
+    for (int place : spaces) {
+        ASSERT_GE(place, 2);
+        const char32_t before = chars[std::size_t(place) - 2];
+        const char32_t after = place < int(chars.size()) ? chars[std::size_t(place)] : U'\0';
+        const bool betweenSentences = before == U'。' && isIdeograph(after);
+        const bool atTheEnd = after == U'\0' && before == U'！';
+        const bool inAMonth = before == U'9' && after == U'月';
+        EXPECT_TRUE(betweenSentences || atTheEnd || inAMonth) << "space " << place;
+    }
+
+    // Line breaks only in the ending.
+    const QString ending = QString::fromUtf8(shape.ending);
+    EXPECT_TRUE(caption.endsWith(ending)) << caption.right(6).toStdString();
+    EXPECT_EQ(caption.count(u'\r'), ending.count(u'\r'));
+    EXPECT_EQ(caption.count(u'\n'), ending.count(u'\n'));
+
+    // Nothing but ideographs, the text's own signs, ASCII digits and spaces.
+    const QString signs = QString::fromUtf8(shape.punctuation);
+    for (char32_t c : chars) {
+        const bool allowed = isIdeograph(c) || (c >= U'0' && c <= U'9') || c == U' '
+            || signs.contains(QString::fromUcs4(&c, 1));
+        EXPECT_TRUE(allowed) << "stray sign " << QString::fromUcs4(&c, 1).toStdString();
+    }
+    EXPECT_EQ(body.count(u'→'), QString::fromUtf8(shape.punctuation).contains(u'→') ? 1 : 0);
+    EXPECT_TRUE(body.contains(u'你'));
+
+    // Months: ASCII digits followed by 月 (Form37 has its one space
+    // between 9 and 月), named together with 、; no other number.
+    static const QRegularExpression monthGroup(QStringLiteral("\\d+ ?月(、\\d+ ?月)*"));
+    QStringList months;
+    for (const QRegularExpressionMatch& m : monthGroup.globalMatch(body))
+        months.append(m.captured());
+    EXPECT_EQ(months, shape.months) << body.toStdString();
+    static const QRegularExpression strayNumber(QStringLiteral("\\d(?! ?月|\\d)"));
+    EXPECT_FALSE(body.contains(strayNumber)) << "a number that is not a month";
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, ResultText, ::testing::ValuesIn(textShapes()),
@@ -179,16 +177,14 @@ class FortuneResult : public ::testing::TestWithParam<const char*> {};
 TEST_P(Result, EveryCaptionIsBig5)
 {
     Program program;
-    {
-        const char* form = GetParam();
-        FormWindow* window = program.table().instance(view(form));
-        ASSERT_NE(window, nullptr) << form;
-        EXPECT_EQ(notInBig5(window->windowTitle().toStdString()), "") << form;
-        for (LabelWidget* label : window->labels())
-            EXPECT_EQ(notInBig5(label->caption().toStdString()), "") << form;
-        for (FormButton* button : window->buttons())
-            EXPECT_EQ(notInBig5(button->text().toStdString()), "") << form;
-    }
+    const char* form = GetParam();
+    FormWindow* window = program.table().instance(view(form));
+    ASSERT_NE(window, nullptr) << form;
+    EXPECT_EQ(notInBig5(window->windowTitle().toStdString()), "") << form;
+    for (LabelWidget* label : window->labels())
+        EXPECT_EQ(notInBig5(label->caption().toStdString()), "") << form;
+    for (FormButton* button : window->buttons())
+        EXPECT_EQ(notInBig5(button->text().toStdString()), "") << form;
 }
 
 // ---------------------------------------------------------------------------
@@ -220,36 +216,34 @@ class ResultWindow : public ::testing::TestWithParam<WindowShape> {};
 
 TEST_P(ResultWindow, TitleSizeAndButtonsAsShown)
 {
-    {
-        const WindowShape& shape = GetParam();
-        SCOPED_TRACE(shape.form);
-        Program program;
-        ASSERT_EQ(program.visible()->dpi(), 96);
-        FormWindow* window = reach(program, shape.form);
-        ASSERT_NE(window, nullptr);
-        EXPECT_EQ(program.visibleName(), shape.form);
-        EXPECT_EQ(window->windowTitle(), QString::fromUtf8(shape.title));
-        EXPECT_EQ(window->size(), shape.client);
+    const WindowShape& shape = GetParam();
+    SCOPED_TRACE(shape.form);
+    Program program;
+    ASSERT_EQ(program.visible()->dpi(), 96);
+    FormWindow* window = reach(program, shape.form);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(program.visibleName(), shape.form);
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8(shape.title));
+    EXPECT_EQ(window->size(), shape.client);
 
-        QStringList captions;
-        for (FormButton* button : window->buttons())
-            captions.append(button->text());
-        EXPECT_EQ(captions, shape.white ? QStringList({"重新測驗", "關閉視窗", "觀看財運"})
-                                        : QStringList({"重新測驗", "關閉視窗"}));
-        EXPECT_EQ(window->button("Command2")->geometry(), QRect(8, 288, 137, 33));
-        EXPECT_EQ(window->button("Command1")->geometry(), QRect(shape.closeLeft, 288, 137, 33));
-        if (shape.white) {
-            EXPECT_EQ(window->button("Command3")->geometry(), QRect(8, 248, 289, 33));
-        }
-        EXPECT_EQ(window->label("Label1")->geometry(), QRect(8, 8, 289, 273));
-
-        // The ground around the controls: white, or the button face.
-        const QImage image = grabClient(window);
-        const QColor ground = shape.white ? QColor(Qt::white) : window->palette().color(QPalette::Button);
-        EXPECT_EQ(QColor(image.pixel(3, 3)), ground);
-        EXPECT_EQ(QColor(image.pixel(image.width() - 3, 150)), ground);
-        EXPECT_EQ(QColor(image.pixel(150, image.height() - 3)), ground);
+    QStringList captions;
+    for (FormButton* button : window->buttons())
+        captions.append(button->text());
+    EXPECT_EQ(captions, shape.white ? QStringList({"重新測驗", "關閉視窗", "觀看財運"})
+                                    : QStringList({"重新測驗", "關閉視窗"}));
+    EXPECT_EQ(window->button("Command2")->geometry(), QRect(8, 288, 137, 33));
+    EXPECT_EQ(window->button("Command1")->geometry(), QRect(shape.closeLeft, 288, 137, 33));
+    if (shape.white) {
+        EXPECT_EQ(window->button("Command3")->geometry(), QRect(8, 248, 289, 33));
     }
+    EXPECT_EQ(window->label("Label1")->geometry(), QRect(8, 8, 289, 273));
+
+    // The ground around the controls: white, or the button face.
+    const QImage image = grabClient(window);
+    const QColor ground = shape.white ? QColor(Qt::white) : window->palette().color(QPalette::Button);
+    EXPECT_EQ(QColor(image.pixel(3, 3)), ground);
+    EXPECT_EQ(QColor(image.pixel(image.width() - 3, 150)), ground);
+    EXPECT_EQ(QColor(image.pixel(150, image.height() - 3)), ground);
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, ResultWindow, ::testing::ValuesIn(kWindowShapes),
@@ -275,24 +269,22 @@ TEST(ResultWindows, EveryTextIsDrawnInTheSameTwelvePointBoldMing)
 
 TEST_P(Result, Form59OpensAtItsOwnPlaceAndEveryOtherResultCentred)
 {
-    {
-        const char* form = GetParam();
-        SCOPED_TRACE(form);
-        Program program;
-        // The window shown before is moved away: the result is placed on
-        // its own terms, not after it.
-        program.visible()->move(7, 9);
-        settle();
-        FormWindow* window = reach(program, form);
-        ASSERT_NE(window, nullptr);
-        if (std::string_view(form) == "Form59") {
-            // 4260, 3015 twips from the screen's top-left corner.
-            EXPECT_EQ(window->geometry().topLeft(), QPoint(284, 201));
-            EXPECT_FALSE(centredOnScreen(window));
-        } else {
-            EXPECT_TRUE(centredOnScreen(window)) << window->frameGeometry().x() << ","
-                                                 << window->frameGeometry().y();
-        }
+    const char* form = GetParam();
+    SCOPED_TRACE(form);
+    Program program;
+    // The window shown before is moved away: the result is placed on
+    // its own terms, not after it.
+    program.visible()->move(7, 9);
+    settle();
+    FormWindow* window = reach(program, form);
+    ASSERT_NE(window, nullptr);
+    if (std::string_view(form) == "Form59") {
+        // 4260, 3015 twips from the screen's top-left corner.
+        EXPECT_EQ(window->geometry().topLeft(), QPoint(284, 201));
+        EXPECT_FALSE(centredOnScreen(window));
+    } else {
+        EXPECT_TRUE(centredOnScreen(window)) << window->frameGeometry().x() << ","
+                                             << window->frameGeometry().y();
     }
 }
 
@@ -309,31 +301,29 @@ TEST_P(PersonalityResult, TheResultTextIsWhiteOnBlackAndNothingOfItShowsUnderThe
     const QColor face = shortest->palette().color(QPalette::Button);
     EXPECT_TRUE(near(QColor(clean.pixel(6, seeFortune.height() / 2)), face, 24));
 
-    {
-        const char* form = GetParam();
-        SCOPED_TRACE(form);
-        Program program;
-        FormWindow* window = reach(program, form);
-        ASSERT_NE(window, nullptr);
-        const QImage image = grabClient(window);
-        // Above the button the box shows: black ground, white text, and
-        // only the greys of smoothed edges between them.
-        const QRect shown(8, 8, 289, seeFortune.top() - 8);
-        const long black = pixelsNear(image, shown, Qt::black).count;
-        const long white = pixelsNear(image, shown, Qt::white).count;
-        const long whiteInFirstLine = pixelsNear(image, shown & QRect(0, 0, image.width(), 24), Qt::white).count;
-        const long other = scan(image, shown, [](QRgb c) { return qRed(c) != qGreen(c) || qGreen(c) != qBlue(c); }).count;
-        const long area = shown.width() * shown.height();
-        EXPECT_GT(black, area / 3);
-        EXPECT_GT(white, area / 50);
-        EXPECT_GT(whiteInFirstLine, 100);  // the text starts at the box's top
-        EXPECT_EQ(other, 0);
-        // From the button's top edge down to the box's bottom only the
-        // button shows.
-        EXPECT_EQ(image.copy(seeFortune), clean);
-        // And between the buttons below the box, the white form.
-        EXPECT_EQ(QColor(image.pixel(151, 300)), QColor(Qt::white));
-    }
+    const char* form = GetParam();
+    SCOPED_TRACE(form);
+    Program program;
+    FormWindow* window = reach(program, form);
+    ASSERT_NE(window, nullptr);
+    const QImage image = grabClient(window);
+    // Above the button the box shows: black ground, white text, and
+    // only the greys of smoothed edges between them.
+    const QRect shown(8, 8, 289, seeFortune.top() - 8);
+    const long black = pixelsNear(image, shown, Qt::black).count;
+    const long white = pixelsNear(image, shown, Qt::white).count;
+    const long whiteInFirstLine = pixelsNear(image, shown & QRect(0, 0, image.width(), 24), Qt::white).count;
+    const long other = scan(image, shown, [](QRgb c) { return qRed(c) != qGreen(c) || qGreen(c) != qBlue(c); }).count;
+    const long area = shown.width() * shown.height();
+    EXPECT_GT(black, area / 3);
+    EXPECT_GT(white, area / 50);
+    EXPECT_GT(whiteInFirstLine, 100);  // the text starts at the box's top
+    EXPECT_EQ(other, 0);
+    // From the button's top edge down to the box's bottom only the
+    // button shows.
+    EXPECT_EQ(image.copy(seeFortune), clean);
+    // And between the buttons below the box, the white form.
+    EXPECT_EQ(QColor(image.pixel(151, 300)), QColor(Qt::white));
 }
 
 // ---------------------------------------------------------------------------
@@ -342,52 +332,46 @@ TEST_P(PersonalityResult, TheResultTextIsWhiteOnBlackAndNothingOfItShowsUnderThe
 TEST_P(PersonalityResult, CyclesAgainTestCloseThenSeeFortune)
 {
     const QStringList cycle{"Command2", "Command1", "Command3"};
-    {
-        const char* form = GetParam();
-        SCOPED_TRACE(form);
-        Program program;
-        ASSERT_NE(reach(program, form), nullptr);
-        EXPECT_EQ(program.focused(), cycle.front());
-        for (int step = 1; step <= cycle.size(); ++step) {
-            program.key(Qt::Key_Tab);
-            EXPECT_EQ(program.focused(), cycle[step % cycle.size()]) << "after Tab " << step;
-        }
-        program.key(Qt::Key_Backtab, Qt::ShiftModifier);
-        EXPECT_EQ(program.focused(), "Command3");
+    const char* form = GetParam();
+    SCOPED_TRACE(form);
+    Program program;
+    ASSERT_NE(reach(program, form), nullptr);
+    EXPECT_EQ(program.focused(), cycle.front());
+    for (int step = 1; step <= cycle.size(); ++step) {
+        program.key(Qt::Key_Tab);
+        EXPECT_EQ(program.focused(), cycle[step % cycle.size()]) << "after Tab " << step;
     }
+    program.key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(program.focused(), "Command3");
 }
 
 TEST_P(FortuneResult, CyclesAgainTestAndClose)
 {
-    {
-        const char* form = GetParam();
-        SCOPED_TRACE(form);
-        Program program;
-        ASSERT_NE(reach(program, form), nullptr);
-        EXPECT_EQ(program.focused(), "Command2");
-        program.key(Qt::Key_Tab);
-        EXPECT_EQ(program.focused(), "Command1");
-        program.key(Qt::Key_Tab);
-        EXPECT_EQ(program.focused(), "Command2");
-        program.key(Qt::Key_Backtab, Qt::ShiftModifier);
-        EXPECT_EQ(program.focused(), "Command1");
-    }
+    const char* form = GetParam();
+    SCOPED_TRACE(form);
+    Program program;
+    ASSERT_NE(reach(program, form), nullptr);
+    EXPECT_EQ(program.focused(), "Command2");
+    program.key(Qt::Key_Tab);
+    EXPECT_EQ(program.focused(), "Command1");
+    program.key(Qt::Key_Tab);
+    EXPECT_EQ(program.focused(), "Command2");
+    program.key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(program.focused(), "Command1");
 }
 
 TEST_P(Result, EnterOrSpaceOnANewlyShownResultTakesTheTestAgain)
 {
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
-        {
-            const char* form = GetParam();
-            SCOPED_TRACE(std::string(form) + (key == Qt::Key_Space ? " Space" : " Enter"));
-            Program program;
-            FormWindow* result = reach(program, form);
-            ASSERT_NE(result, nullptr);
-            program.key(key);
-            EXPECT_EQ(program.visibleName(), "Form00");
-            EXPECT_FALSE(result->isVisible());
-            EXPECT_FALSE(program.table().hasEnded());
-        }
+        const char* form = GetParam();
+        SCOPED_TRACE(std::string(form) + (key == Qt::Key_Space ? " Space" : " Enter"));
+        Program program;
+        FormWindow* result = reach(program, form);
+        ASSERT_NE(result, nullptr);
+        program.key(key);
+        EXPECT_EQ(program.visibleName(), "Form00");
+        EXPECT_FALSE(result->isVisible());
+        EXPECT_FALSE(program.table().hasEnded());
     }
 }
 
@@ -396,20 +380,18 @@ TEST_P(Result, EnterOrSpaceOnANewlyShownResultTakesTheTestAgain)
 
 TEST_P(PersonalityResult, SeeFortuneLeadsEachPairToItsMoneyFortuneResult)
 {
-    {
-        const std::size_t j = std::size_t(std::find(kPersonality.begin(), kPersonality.end(), std::string_view(GetParam())) - kPersonality.begin());
-        ASSERT_LT(j, kPersonality.size());
-        SCOPED_TRACE(kPersonality[j]);
-        Program program;
-        ASSERT_NE(reach(program, kPersonality[j]), nullptr);
-        ShowHideLog log(program);
-        program.click("Command3");
-        const QString fortune = kFortune[j / 2];
-        EXPECT_EQ(log.events, (QStringList{QString("hide ") + kPersonality[j], "show " + fortune}));
-        EXPECT_EQ(program.visibleName(), fortune);
-        EXPECT_TRUE(program.visible()->isActiveWindow());
-        EXPECT_EQ(program.focused(), "Command2");
-    }
+    const std::size_t j = std::size_t(std::find(kPersonality.begin(), kPersonality.end(), std::string_view(GetParam())) - kPersonality.begin());
+    ASSERT_LT(j, kPersonality.size());
+    SCOPED_TRACE(kPersonality[j]);
+    Program program;
+    ASSERT_NE(reach(program, kPersonality[j]), nullptr);
+    ShowHideLog log(program);
+    program.click("Command3");
+    const QString fortune = kFortune[j / 2];
+    EXPECT_EQ(log.events, (QStringList{QString("hide ") + kPersonality[j], "show " + fortune}));
+    EXPECT_EQ(program.visibleName(), fortune);
+    EXPECT_TRUE(program.visible()->isActiveWindow());
+    EXPECT_EQ(program.focused(), "Command2");
 }
 
 // "重新測驗": a personality result hides itself before the home menu
@@ -525,12 +507,10 @@ const bool kCloseScenarios = [] {
 TEST_P(Result, CloseWindowEndsTheProgram)
 {
     ASSERT_TRUE(kCloseScenarios);
-    {
-        const char* form = GetParam();
-        const ChildExit child = runScenario(QString("close-") + form, 15000);
-        EXPECT_FALSE(child.crashed) << form << ": " << child.output.toStdString();
-        EXPECT_EQ(child.status, 0) << form << ": " << child.output.toStdString();
-    }
+    const char* form = GetParam();
+    const ChildExit child = runScenario(QString("close-") + form, 15000);
+    EXPECT_FALSE(child.crashed) << form << ": " << child.output.toStdString();
+    EXPECT_EQ(child.status, 0) << form << ": " << child.output.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, Result, ::testing::ValuesIn(everyResult()), formName);

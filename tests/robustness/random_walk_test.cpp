@@ -23,13 +23,20 @@ using namespace vellimor::test::robustness;
 
 namespace {
 
+// The long walks: kPasses seeded passes from kFirstSeed on, cut into runs
+// of kPassesPerRun passes that ctest runs side by side. Each run on its own
+// goes everywhere the home menu leads.
 constexpr std::uint64_t kFirstSeed = 2007;
 constexpr int kPasses = 40;
+constexpr int kPassesPerRun = 5;
+constexpr int kRuns = kPasses / kPassesPerRun;
+static_assert(kRuns * kPassesPerRun == kPasses, "the runs share the passes out evenly");
 constexpr int kEventsPerPass = 2500;
 constexpr int kEndingWalks = 16;
 constexpr int kEndingWalkEvents = 300;
 
-// VELLIMOR_WALK_SEED replays one walk: the seed a failure printed.
+// VELLIMOR_WALK_SEED replays one walk: the seed a failure printed (each
+// run of the long walks then walks that seed alone).
 std::optional<std::uint64_t> seedFromEnvironment()
 {
     bool ok = false;
@@ -45,15 +52,21 @@ QString joined(const std::set<QString>& names)
 
 }  // namespace
 
-TEST(RandomWalk, EveryEventLeavesOneFormOnScreenWithItsFocusAndEveryWindowInPlace)
+// One run of the long walks, by its place among the runs.
+class RandomWalk : public ::testing::TestWithParam<int> {
+protected:
+    std::uint64_t firstSeed() const { return kFirstSeed + std::uint64_t(GetParam() * kPassesPerRun); }
+};
+
+TEST_P(RandomWalk, EveryEventLeavesOneFormOnScreenWithItsFocusAndEveryWindowInPlace)
 {
     const Catalogue& catalogue = programCatalogue();
     const std::optional<std::uint64_t> only = seedFromEnvironment();
     const auto started = std::chrono::steady_clock::now();
     std::set<QString> visited;
     long events = 0;
-    for (int pass = 0; pass < (only ? 1 : kPasses); ++pass) {
-        const std::uint64_t seed = only ? *only : kFirstSeed + std::uint64_t(pass);
+    for (int pass = 0; pass < (only ? 1 : kPassesPerRun); ++pass) {
+        const std::uint64_t seed = only ? *only : firstSeed() + std::uint64_t(pass);
         Program program(catalogue);
         Walker walker(program, catalogue, seed, Walker::Endings::None);
         while (walker.eventCount() <= kEventsPerPass && walker.step()) {
@@ -69,7 +82,7 @@ TEST(RandomWalk, EveryEventLeavesOneFormOnScreenWithItsFocusAndEveryWindowInPlac
     std::printf("random walk: %ld events in %.1f s over %zu forms\n", events, seconds, visited.size());
     if (only)
         return;
-    EXPECT_GE(events, 100000);
+    EXPECT_GE(events, long(kPassesPerRun) * kEventsPerPass);
 
     // The walks went everywhere the home menu leads.
     std::set<QString> missed;
@@ -79,6 +92,11 @@ TEST(RandomWalk, EveryEventLeavesOneFormOnScreenWithItsFocusAndEveryWindowInPlac
     }
     EXPECT_TRUE(missed.empty()) << "never visited: " << joined(missed).toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Passes, RandomWalk, ::testing::Range(0, kRuns), [](const ::testing::TestParamInfo<int>& info) {
+    const std::uint64_t first = kFirstSeed + std::uint64_t(info.param * kPassesPerRun);
+    return "Seeds" + std::to_string(first) + "To" + std::to_string(first + kPassesPerRun - 1);
+});
 
 // A child run: a random walk that ends the program, by pressing end routes
 // (odd seeds) or by the close box at some random moment (even seeds), and by

@@ -196,21 +196,19 @@ class LabelSize : public ::testing::TestWithParam<double> {};
 
 TEST_P(LabelSize, SystemColoursFollowTheUsersSchemeAtEveryPaint)
 {
-    {
-        const double points = GetParam();
-        const std::array<Label, 1> labels{{{.name = "Label1", .caption = "你", .rect = {0, 0, 1500, 1200},
-                                            .tabIndex = 0, .font = mingBold(points)}}};
-        const Form form{.name = "Fixture", .caption = "標籤", .client = {0, 0, 1500, 1500}, .labels = labels};
-        FormWindow window(form, 96);
-        window.show();
-        settle();
-        EXPECT_EQ(QColor(grabClient(&window).pixel(98, 78)), window.palette().color(QPalette::Button)) << points;
-        QPalette scheme = window.palette();
-        scheme.setColor(QPalette::Button, QColor(10, 200, 30));
-        window.setPalette(scheme);
-        settle();
-        EXPECT_EQ(QColor(grabClient(&window).pixel(98, 78)), QColor(10, 200, 30)) << points;
-    }
+    const double points = GetParam();
+    const std::array<Label, 1> labels{{{.name = "Label1", .caption = "你", .rect = {0, 0, 1500, 1200},
+                                        .tabIndex = 0, .font = mingBold(points)}}};
+    const Form form{.name = "Fixture", .caption = "標籤", .client = {0, 0, 1500, 1500}, .labels = labels};
+    FormWindow window(form, 96);
+    window.show();
+    settle();
+    EXPECT_EQ(QColor(grabClient(&window).pixel(98, 78)), window.palette().color(QPalette::Button)) << points;
+    QPalette scheme = window.palette();
+    scheme.setColor(QPalette::Button, QColor(10, 200, 30));
+    window.setPalette(scheme);
+    settle();
+    EXPECT_EQ(QColor(grabClient(&window).pixel(98, 78)), QColor(10, 200, 30)) << points;
 }
 
 INSTANTIATE_TEST_SUITE_P(LabelPainter, LabelSize, ::testing::Values(12.0, 54.75),

@@ -241,12 +241,10 @@ class WayToEnd : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(WayToEnd, ExitsWithStatusZero)
 {
-    {
-        const char* name = GetParam();
-        const ChildExit child = runScenario(name);
-        EXPECT_FALSE(child.crashed) << name << ": " << child.output.toStdString();
-        EXPECT_EQ(child.status, 0) << name << ": " << child.output.toStdString();
-    }
+    const char* name = GetParam();
+    const ChildExit child = runScenario(name);
+    EXPECT_FALSE(child.crashed) << name << ": " << child.output.toStdString();
+    EXPECT_EQ(child.status, 0) << name << ": " << child.output.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(End, WayToEnd,
@@ -295,18 +293,16 @@ class WhenTheToolkitCannotStart : public ::testing::TestWithParam<ToolkitFailure
 
 TEST_P(WhenTheToolkitCannotStart, TheProgramSaysWhyAndExitsWithOne)
 {
-    {
-        const ToolkitFailure& c = GetParam();
-        const ChildExit child = runProgram(c.environment);
-        EXPECT_FALSE(child.crashed) << c.what;
-        EXPECT_EQ(child.status, 1) << c.what;
-        QStringList lines = child.output.trimmed().split(u'\n');
-        lines.removeIf([](const QString& line) { return line.startsWith("QStandardPaths:"); });
-        EXPECT_GE(lines.size(), 1) << c.what << ": " << child.output.toStdString();
-        EXPECT_LE(lines.size(), 2) << c.what << ": " << child.output.toStdString();
-        EXPECT_TRUE(child.output.contains(c.reason)) << c.what << ": " << child.output.toStdString();
-        EXPECT_EQ(child.output.contains("xvfb-run"), c.displayHint) << c.what << ": " << child.output.toStdString();
-    }
+    const ToolkitFailure& c = GetParam();
+    const ChildExit child = runProgram(c.environment);
+    EXPECT_FALSE(child.crashed) << c.what;
+    EXPECT_EQ(child.status, 1) << c.what;
+    QStringList lines = child.output.trimmed().split(u'\n');
+    lines.removeIf([](const QString& line) { return line.startsWith("QStandardPaths:"); });
+    EXPECT_GE(lines.size(), 1) << c.what << ": " << child.output.toStdString();
+    EXPECT_LE(lines.size(), 2) << c.what << ": " << child.output.toStdString();
+    EXPECT_TRUE(child.output.contains(c.reason)) << c.what << ": " << child.output.toStdString();
+    EXPECT_EQ(child.output.contains("xvfb-run"), c.displayHint) << c.what << ": " << child.output.toStdString();
 }
 
 // The toolkit's own standard options reach it: the program reads none of
@@ -335,14 +331,12 @@ class UnusableScaleFactor : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(UnusableScaleFactor, IsReportedAndExitsWithOne)
 {
-    {
-        const char* factor = GetParam();
-        const ChildExit child = runProgram({"QT_QPA_PLATFORM=offscreen", QStringLiteral("QT_SCALE_FACTOR=%1").arg(factor)}, 5000);
-        EXPECT_FALSE(child.crashed) << factor << ": " << child.output.toStdString();
-        EXPECT_FALSE(child.timedOut) << factor;
-        EXPECT_EQ(child.status, 1) << factor << ": " << child.output.toStdString();
-        EXPECT_TRUE(child.output.contains("vellimor: cannot show a window")) << factor << ": " << child.output.toStdString();
-    }
+    const char* factor = GetParam();
+    const ChildExit child = runProgram({"QT_QPA_PLATFORM=offscreen", QStringLiteral("QT_SCALE_FACTOR=%1").arg(factor)}, 5000);
+    EXPECT_FALSE(child.crashed) << factor << ": " << child.output.toStdString();
+    EXPECT_FALSE(child.timedOut) << factor;
+    EXPECT_EQ(child.status, 1) << factor << ": " << child.output.toStdString();
+    EXPECT_TRUE(child.output.contains("vellimor: cannot show a window")) << factor << ": " << child.output.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(StartUp, UnusableScaleFactor, ::testing::Values("0", "-1", "nan"),

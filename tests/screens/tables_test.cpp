@@ -51,45 +51,43 @@ class DescribedForm : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(DescribedForm, ControlsHaveUniqueNamesGaplessTabIndexesAndWholePixelRectangles)
 {
-    {
-        const Form* form = programCatalogue().form(GetParam());
-        ASSERT_NE(form, nullptr) << "no description of " << GetParam();
-        const std::string where = str(form->name);
-        std::set<std::string> names;
-        std::vector<int> tabIndexes;
-        const auto checkRect = [&](const TwipRect& r, const std::string& what) {
-            for (int v : {r.left, r.top, r.width, r.height}) {
-                EXPECT_EQ(v % 15, 0) << where << " " << what;
-                EXPECT_GE(v, 0) << where << " " << what;
-            }
-        };
-        checkRect(form->client, "client");
-        EXPECT_FALSE(form->buttons.empty()) << where;
-        for (const Label& label : form->labels) {
-            const std::string id = controlId(label.name, label.index);
-            EXPECT_TRUE(names.insert(id).second) << where << " " << id;
-            tabIndexes.push_back(label.tabIndex);
-            checkRect(label.rect, id);
-            EXPECT_TRUE(isBig5(label.caption)) << where << " " << id << ": " << notInBig5(label.caption).toStdString();
+    const Form* form = programCatalogue().form(GetParam());
+    ASSERT_NE(form, nullptr) << "no description of " << GetParam();
+    const std::string where = str(form->name);
+    std::set<std::string> names;
+    std::vector<int> tabIndexes;
+    const auto checkRect = [&](const TwipRect& r, const std::string& what) {
+        for (int v : {r.left, r.top, r.width, r.height}) {
+            EXPECT_EQ(v % 15, 0) << where << " " << what;
+            EXPECT_GE(v, 0) << where << " " << what;
         }
-        for (const CommandButton& button : form->buttons) {
-            EXPECT_TRUE(names.insert(str(button.name)).second) << where << " " << button.name;
-            tabIndexes.push_back(button.tabIndex);
-            checkRect(button.rect, str(button.name));
-            EXPECT_TRUE(isBig5(button.caption)) << where << " " << button.name;
-            EXPECT_EQ(button.caption.find_first_of("\r\n"), std::string_view::npos) << where << " " << button.name;
-        }
-        // A label array member and a plain label may not share a name.
-        std::map<std::string, int> plainAndIndexed;
-        for (const Label& label : form->labels)
-            plainAndIndexed[str(label.name)] |= label.index ? 2 : 1;
-        for (const auto& [name, kinds] : plainAndIndexed)
-            EXPECT_NE(kinds, 3) << where << " " << name;
-        std::sort(tabIndexes.begin(), tabIndexes.end());
-        for (std::size_t i = 0; i < tabIndexes.size(); ++i)
-            EXPECT_EQ(tabIndexes[i], int(i)) << where << ": tab indexes must run 0 to n-1";
-        EXPECT_TRUE(isBig5(form->caption)) << where;
+    };
+    checkRect(form->client, "client");
+    EXPECT_FALSE(form->buttons.empty()) << where;
+    for (const Label& label : form->labels) {
+        const std::string id = controlId(label.name, label.index);
+        EXPECT_TRUE(names.insert(id).second) << where << " " << id;
+        tabIndexes.push_back(label.tabIndex);
+        checkRect(label.rect, id);
+        EXPECT_TRUE(isBig5(label.caption)) << where << " " << id << ": " << notInBig5(label.caption).toStdString();
     }
+    for (const CommandButton& button : form->buttons) {
+        EXPECT_TRUE(names.insert(str(button.name)).second) << where << " " << button.name;
+        tabIndexes.push_back(button.tabIndex);
+        checkRect(button.rect, str(button.name));
+        EXPECT_TRUE(isBig5(button.caption)) << where << " " << button.name;
+        EXPECT_EQ(button.caption.find_first_of("\r\n"), std::string_view::npos) << where << " " << button.name;
+    }
+    // A label array member and a plain label may not share a name.
+    std::map<std::string, int> plainAndIndexed;
+    for (const Label& label : form->labels)
+        plainAndIndexed[str(label.name)] |= label.index ? 2 : 1;
+    for (const auto& [name, kinds] : plainAndIndexed)
+        EXPECT_NE(kinds, 3) << where << " " << name;
+    std::sort(tabIndexes.begin(), tabIndexes.end());
+    for (std::size_t i = 0; i < tabIndexes.size(); ++i)
+        EXPECT_EQ(tabIndexes[i], int(i)) << where << ": tab indexes must run 0 to n-1";
+    EXPECT_TRUE(isBig5(form->caption)) << where;
 }
 
 std::vector<std::string> everyForm()

@@ -71,68 +71,64 @@ class ForecastText : public ::testing::TestWithParam<ForecastShape> {};
 TEST_P(ForecastText, MeetsItsPagesShape)
 {
     Program program;
-    {
-        const ForecastShape& row = GetParam();
-        SCOPED_TRACE(row.page);
-        const QString text = forecastShown(program, row.page);
-        ASSERT_FALSE(text.isEmpty());
+    const ForecastShape& row = GetParam();
+    SCOPED_TRACE(row.page);
+    const QString text = forecastShown(program, row.page);
+    ASSERT_FALSE(text.isEmpty());
 
-        QString withoutBreaks = text;
-        withoutBreaks.remove(u'\r').remove(u'\n');
-        EXPECT_EQ(withoutBreaks.toUcs4().size(), row.characters);
+    QString withoutBreaks = text;
+    withoutBreaks.remove(u'\r').remove(u'\n');
+    EXPECT_EQ(withoutBreaks.toUcs4().size(), row.characters);
 
-        // The end: a full stop, then exactly what the page adds after it.
-        ASSERT_TRUE(text.endsWith(QStringLiteral("。") + row.afterLastFullStop)) << text.right(4).toStdString();
-        const QString body = text.chopped(row.afterLastFullStop.size());
-        EXPECT_FALSE(body.contains(u'\r') || body.contains(u'\n')) << "one paragraph, no line breaks";
+    // The end: a full stop, then exactly what the page adds after it.
+    ASSERT_TRUE(text.endsWith(QStringLiteral("。") + row.afterLastFullStop)) << text.right(4).toStdString();
+    const QString body = text.chopped(row.afterLastFullStop.size());
+    EXPECT_FALSE(body.contains(u'\r') || body.contains(u'\n')) << "one paragraph, no line breaks";
 
-        // Only ideographs, ASCII digits and the page's punctuation: no
-        // spaces (leading or inside), no other marks.
-        for (const char32_t c : body.toUcs4()) {
-            const QString ch = QString::fromUcs4(&c, 1);
-            EXPECT_TRUE(isIdeograph(c) || (c >= U'0' && c <= U'9') || kPunctuation.contains(ch))
-                << "unexpected character U+" << std::hex << unsigned(c);
-        }
-        EXPECT_FALSE(kPunctuation.contains(body.front())) << "starts with a mark";
-
-        // Sentences: every "。" or "！" closes one, and none is empty; no
-        // clause is empty either.
-        const auto count = [&](QChar c) { return int(body.count(c)); };
-        EXPECT_EQ(count(u'。') + count(u'！'), row.sentences);
-        EXPECT_EQ(count(u'！'), row.exclamations);
-        EXPECT_EQ(count(u'、') > 0, row.listsWithEnumerationComma);
-        for (qsizetype i = 1; i < body.size(); ++i) {
-            EXPECT_FALSE(kPunctuation.contains(body.at(i)) && kPunctuation.contains(body.at(i - 1)))
-                << "two marks in a row at " << i;
-        }
-
-        // Numbers appear only as years: four ASCII digits and "年".
-        QStringList years;
-        static const QRegularExpression digits(QStringLiteral("[0-9]+"));
-        for (auto it = digits.globalMatch(body); it.hasNext();) {
-            const QRegularExpressionMatch match = it.next();
-            EXPECT_EQ(match.capturedLength(), 4) << match.captured().toStdString();
-            EXPECT_EQ(body.mid(match.capturedEnd(), 1), QStringLiteral("年")) << match.captured().toStdString();
-            years.append(match.captured());
-        }
-        QStringList expectedYears = row.years;
-        years.sort();
-        expectedYears.sort();
-        EXPECT_EQ(years, expectedYears);
+    // Only ideographs, ASCII digits and the page's punctuation: no
+    // spaces (leading or inside), no other marks.
+    for (const char32_t c : body.toUcs4()) {
+        const QString ch = QString::fromUcs4(&c, 1);
+        EXPECT_TRUE(isIdeograph(c) || (c >= U'0' && c <= U'9') || kPunctuation.contains(ch))
+            << "unexpected character U+" << std::hex << unsigned(c);
     }
+    EXPECT_FALSE(kPunctuation.contains(body.front())) << "starts with a mark";
+
+    // Sentences: every "。" or "！" closes one, and none is empty; no
+    // clause is empty either.
+    const auto count = [&](QChar c) { return int(body.count(c)); };
+    EXPECT_EQ(count(u'。') + count(u'！'), row.sentences);
+    EXPECT_EQ(count(u'！'), row.exclamations);
+    EXPECT_EQ(count(u'、') > 0, row.listsWithEnumerationComma);
+    for (qsizetype i = 1; i < body.size(); ++i) {
+        EXPECT_FALSE(kPunctuation.contains(body.at(i)) && kPunctuation.contains(body.at(i - 1)))
+            << "two marks in a row at " << i;
+    }
+
+    // Numbers appear only as years: four ASCII digits and "年".
+    QStringList years;
+    static const QRegularExpression digits(QStringLiteral("[0-9]+"));
+    for (auto it = digits.globalMatch(body); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        EXPECT_EQ(match.capturedLength(), 4) << match.captured().toStdString();
+        EXPECT_EQ(body.mid(match.capturedEnd(), 1), QStringLiteral("年")) << match.captured().toStdString();
+        years.append(match.captured());
+    }
+    QStringList expectedYears = row.years;
+    years.sort();
+    expectedYears.sort();
+    EXPECT_EQ(years, expectedYears);
 }
 
 TEST_P(ForecastText, SpeaksOfItsOwnSignAndOfNoOther)
 {
     Program program;
-    {
-        const ForecastShape& row = GetParam();
-        SCOPED_TRACE(row.page);
-        const QString text = forecastShown(program, row.page);
-        for (const ForecastShape& other : shapes()) {
-            const bool named = text.contains(QString::fromUtf8(other.sign));
-            EXPECT_EQ(named, other.page == row.page) << other.sign;
-        }
+    const ForecastShape& row = GetParam();
+    SCOPED_TRACE(row.page);
+    const QString text = forecastShown(program, row.page);
+    for (const ForecastShape& other : shapes()) {
+        const bool named = text.contains(QString::fromUtf8(other.sign));
+        EXPECT_EQ(named, other.page == row.page) << other.sign;
     }
 }
 
@@ -144,19 +140,17 @@ class StarSignForm : public ::testing::TestWithParam<std::string> {};
 TEST_P(StarSignForm, EveryCaptionWindowTitleAndTextIsInBig5)
 {
     Program program;
-    {
-        FormWindow* window = program.table().instance(GetParam());
-        ASSERT_NE(window, nullptr);
-        SCOPED_TRACE(window->objectName().toStdString());
-        QStringList shown{window->windowTitle()};
-        for (LabelWidget* label : window->labels())
-            shown.append(label->caption());
-        for (FormButton* button : window->buttons())
-            shown.append(button->text());
-        for (const QString& text : shown) {
-            EXPECT_FALSE(text.isEmpty());
-            EXPECT_EQ(notInBig5(text.toStdString()), QString()) << text.toStdString();
-        }
+    FormWindow* window = program.table().instance(GetParam());
+    ASSERT_NE(window, nullptr);
+    SCOPED_TRACE(window->objectName().toStdString());
+    QStringList shown{window->windowTitle()};
+    for (LabelWidget* label : window->labels())
+        shown.append(label->caption());
+    for (FormButton* button : window->buttons())
+        shown.append(button->text());
+    for (const QString& text : shown) {
+        EXPECT_FALSE(text.isEmpty());
+        EXPECT_EQ(notInBig5(text.toStdString()), QString()) << text.toStdString();
     }
 }
 

@@ -93,91 +93,85 @@ class SignPage : public ::testing::TestWithParam<PageLook> {};
 TEST_P(SignPage, BothLabelsShowTheElementGroupsColoursAndEveryControlIsCutAtTheRight)
 {
     Program program;
-    {
-        const PageLook& row = GetParam();
-        SCOPED_TRACE(row.page);
-        FormWindow* page = openPage(program, row);
-        ASSERT_NE(page, nullptr);
-        const QImage shown = grabClient(page);
-        ASSERT_EQ(shown.size(), QSize(312, 239));
+    const PageLook& row = GetParam();
+    SCOPED_TRACE(row.page);
+    FormWindow* page = openPage(program, row);
+    ASSERT_NE(page, nullptr);
+    const QImage shown = grabClient(page);
+    ASSERT_EQ(shown.size(), QSize(312, 239));
 
-        for (const QRect& band : {kNameBand, kForecastBand}) {
-            EXPECT_EQ(QColor(commonestColour(shown, band)), row.back);
-            EXPECT_GT(pixelsOf(shown, band, row.fore), 500) << "text in the group's colour";
-        }
-        // The sign name stands in the middle, in large type.
-        const auto [left, right] = inkColumns(shown, kNameBand, row.fore);
-        EXPECT_LE(std::abs(left + right - 313), 6) << left << ".." << right;
-        EXPECT_GT(right - left, 150);
-
-        // The back-home button's left edge is drawn; its right edge lies
-        // one pixel past the client area and is not.
-        const QRgb leftEdge = shown.pixel(0, kButtonMiddle);
-        EXPECT_NE(leftEdge, shown.pixel(2, kButtonMiddle));
-        EXPECT_NE(shown.pixel(311, kButtonMiddle), leftEdge);
-
-        // Enlarged, nothing moves or scales, and the cut pixel column
-        // appears: the labels' colour and the button's right edge. The
-        // button's bottom edge, two pixels below the old bottom, shows too.
-        page->resize(400, 320);
-        settle();
-        const QImage enlarged = grabClient(page);
-        ASSERT_EQ(enlarged.size(), QSize(400, 320));
-        EXPECT_EQ(enlarged.copy(0, 0, 312, 239), shown);
-        EXPECT_EQ(enlarged.pixelColor(312, 10), row.back);
-        EXPECT_EQ(enlarged.pixelColor(312, 150), row.back);
-        EXPECT_EQ(enlarged.pixel(312, kButtonMiddle), leftEdge);
-        EXPECT_EQ(enlarged.pixel(150, 240), leftEdge);
-        EXPECT_NE(enlarged.pixel(150, 238), leftEdge);
-
-        page->resize(312, 239);
-        program.click("Command1");
+    for (const QRect& band : {kNameBand, kForecastBand}) {
+        EXPECT_EQ(QColor(commonestColour(shown, band)), row.back);
+        EXPECT_GT(pixelsOf(shown, band, row.fore), 500) << "text in the group's colour";
     }
+    // The sign name stands in the middle, in large type.
+    const auto [left, right] = inkColumns(shown, kNameBand, row.fore);
+    EXPECT_LE(std::abs(left + right - 313), 6) << left << ".." << right;
+    EXPECT_GT(right - left, 150);
+
+    // The back-home button's left edge is drawn; its right edge lies
+    // one pixel past the client area and is not.
+    const QRgb leftEdge = shown.pixel(0, kButtonMiddle);
+    EXPECT_NE(leftEdge, shown.pixel(2, kButtonMiddle));
+    EXPECT_NE(shown.pixel(311, kButtonMiddle), leftEdge);
+
+    // Enlarged, nothing moves or scales, and the cut pixel column
+    // appears: the labels' colour and the button's right edge. The
+    // button's bottom edge, two pixels below the old bottom, shows too.
+    page->resize(400, 320);
+    settle();
+    const QImage enlarged = grabClient(page);
+    ASSERT_EQ(enlarged.size(), QSize(400, 320));
+    EXPECT_EQ(enlarged.copy(0, 0, 312, 239), shown);
+    EXPECT_EQ(enlarged.pixelColor(312, 10), row.back);
+    EXPECT_EQ(enlarged.pixelColor(312, 150), row.back);
+    EXPECT_EQ(enlarged.pixel(312, kButtonMiddle), leftEdge);
+    EXPECT_EQ(enlarged.pixel(150, 240), leftEdge);
+    EXPECT_NE(enlarged.pixel(150, 238), leftEdge);
+
+    page->resize(312, 239);
+    program.click("Command1");
 }
 
 TEST_P(SignPage, AnEnlargedWindowShowsTheFormsGroundRightOfAndBelowTheControls)
 {
     Program program;
-    {
-        const PageLook& row = GetParam();
-        SCOPED_TRACE(row.page);
-        FormWindow* page = openPage(program, row);
-        ASSERT_NE(page, nullptr);
-        const QColor ground = row.ownGround ? kLightCyan : page->palette().color(QPalette::Button);
-        page->resize(420, 330);
-        settle();
-        const QImage enlarged = grabClient(page);
-        for (const QPoint at : {QPoint(313, 10), QPoint(313, 150), QPoint(360, 228), QPoint(150, 241),
-                                QPoint(10, 300), QPoint(419, 329)}) {
-            EXPECT_EQ(enlarged.pixelColor(at), ground) << at.x() << "," << at.y();
-        }
-        page->resize(312, 239);
-        program.click("Command1");
+    const PageLook& row = GetParam();
+    SCOPED_TRACE(row.page);
+    FormWindow* page = openPage(program, row);
+    ASSERT_NE(page, nullptr);
+    const QColor ground = row.ownGround ? kLightCyan : page->palette().color(QPalette::Button);
+    page->resize(420, 330);
+    settle();
+    const QImage enlarged = grabClient(page);
+    for (const QPoint at : {QPoint(313, 10), QPoint(313, 150), QPoint(360, 228), QPoint(150, 241),
+                            QPoint(10, 300), QPoint(419, 329)}) {
+        EXPECT_EQ(enlarged.pixelColor(at), ground) << at.x() << "," << at.y();
     }
+    page->resize(312, 239);
+    program.click("Command1");
 }
 
 TEST_P(SignPage, NameInLargeBoldTypeForecastInSmallBoldTypeButtonInTheUserInterfaceFont)
 {
     Program program;
     const QFont userInterface = QApplication::font("QPushButton");
-    {
-        const PageLook& row = GetParam();
-        SCOPED_TRACE(row.page);
-        FormWindow* page = openPage(program, row);
-        ASSERT_NE(page, nullptr);
-        const QFont name = page->label("Label1")->font();
-        const QFont forecast = page->label("Label2")->font();
-        EXPECT_EQ(name.pointSizeF(), 48);
-        EXPECT_EQ(forecast.pointSizeF(), 9.75);
-        for (const QFont& font : {name, forecast}) {
-            EXPECT_EQ(font.weight(), QFont::Bold);
-            EXPECT_EQ(QFontInfo(font).family(), QFontInfo(QFont(QStringLiteral("新細明體"))).family());
-        }
-        const QFont backHome = page->button("Command1")->font();
-        EXPECT_EQ(backHome, userInterface);
-        EXPECT_EQ(backHome.weight(), QFont::Normal);
-        program.click("Command1");
+    const PageLook& row = GetParam();
+    SCOPED_TRACE(row.page);
+    FormWindow* page = openPage(program, row);
+    ASSERT_NE(page, nullptr);
+    const QFont name = page->label("Label1")->font();
+    const QFont forecast = page->label("Label2")->font();
+    EXPECT_EQ(name.pointSizeF(), 48);
+    EXPECT_EQ(forecast.pointSizeF(), 9.75);
+    for (const QFont& font : {name, forecast}) {
+        EXPECT_EQ(font.weight(), QFont::Bold);
+        EXPECT_EQ(QFontInfo(font).family(), QFontInfo(QFont(QStringLiteral("新細明體"))).family());
     }
+    const QFont backHome = page->button("Command1")->font();
+    EXPECT_EQ(backHome, userInterface);
+    EXPECT_EQ(backHome.weight(), QFont::Normal);
+    program.click("Command1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Signs, SignPage, ::testing::ValuesIn(pageLooks()),

@@ -106,24 +106,22 @@ class AnimalPageRow : public ::testing::TestWithParam<PageRow> {};
 
 TEST_P(AnimalPageRow, ShowsItsAnimalTheTwoFortuneTitlesAndItsRatings)
 {
-    {
-        const PageRow& row = GetParam();
-        SCOPED_TRACE(row.page);
-        Program program;
-        FormWindow* page = openPage(program, row);
-        ASSERT_NE(page, nullptr);
-        EXPECT_EQ(page->windowTitle(), row.animal);
-        ASSERT_NE(page->label("Label1", 0), nullptr);
-        ASSERT_NE(page->label("Label2", 1), nullptr);
-        ASSERT_NE(page->label("Label3", 0), nullptr);
-        ASSERT_NE(page->label("Label3", 1), nullptr);
-        EXPECT_EQ(page->label("Label1", 0)->caption(), "偏財運");
-        EXPECT_EQ(page->label("Label2", 1)->caption(), "桃花運");
-        EXPECT_EQ(page->label("Label3", 0)->caption(), rating(row.romance));
-        EXPECT_EQ(page->label("Label3", 1)->caption(), rating(row.windfall));
-        EXPECT_EQ(page->button("Command1")->text(), "回首頁");
-        EXPECT_EQ(page->buttons().size(), 1u);
-    }
+    const PageRow& row = GetParam();
+    SCOPED_TRACE(row.page);
+    Program program;
+    FormWindow* page = openPage(program, row);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->windowTitle(), row.animal);
+    ASSERT_NE(page->label("Label1", 0), nullptr);
+    ASSERT_NE(page->label("Label2", 1), nullptr);
+    ASSERT_NE(page->label("Label3", 0), nullptr);
+    ASSERT_NE(page->label("Label3", 1), nullptr);
+    EXPECT_EQ(page->label("Label1", 0)->caption(), "偏財運");
+    EXPECT_EQ(page->label("Label2", 1)->caption(), "桃花運");
+    EXPECT_EQ(page->label("Label3", 0)->caption(), rating(row.romance));
+    EXPECT_EQ(page->label("Label3", 1)->caption(), rating(row.windfall));
+    EXPECT_EQ(page->button("Command1")->text(), "回首頁");
+    EXPECT_EQ(page->buttons().size(), 1u);
 }
 
 TEST(AnimalPage, TextInTheUiFontAtRegularWeightTitlesAndRatingsInBoldMing)
@@ -160,56 +158,52 @@ TEST_P(AnimalPageRow, TitlesAndRatingsInTheirColumnsColours)
         {"left rating", kLeftRating, kLightPink, kRed, kOlive},
         {"right rating", kRightRating, kLightYellow, kOlive, kRed},
     }};
-    {
-        const PageRow& row = GetParam();
-        SCOPED_TRACE(row.page);
-        Program program;
-        FormWindow* page = openPage(program, row);
-        ASSERT_NE(page, nullptr);
-        const QImage image = grabClient(page);
-        ASSERT_EQ(image.size(), QSize(312, 201));
-        for (const Probe& probe : probes) {
-            SCOPED_TRACE(probe.where);
-            // The box's corners show its back colour, its glyphs its text
-            // colour, and nothing of the other column's text colour.
-            EXPECT_TRUE(near(image.pixelColor(probe.area.topLeft()), probe.back, 2));
-            EXPECT_TRUE(near(image.pixelColor(probe.area.bottomRight()), probe.back, 2));
-            EXPECT_GT(countNear(image, probe.area, probe.text, 8), 20);
-            EXPECT_EQ(countNear(image, probe.area, probe.other, 8), 0);
-        }
-        // The form's light orange between the picture and the text.
-        EXPECT_TRUE(near(image.pixelColor(101, 60), kLightOrange, 2));
+    const PageRow& row = GetParam();
+    SCOPED_TRACE(row.page);
+    Program program;
+    FormWindow* page = openPage(program, row);
+    ASSERT_NE(page, nullptr);
+    const QImage image = grabClient(page);
+    ASSERT_EQ(image.size(), QSize(312, 201));
+    for (const Probe& probe : probes) {
+        SCOPED_TRACE(probe.where);
+        // The box's corners show its back colour, its glyphs its text
+        // colour, and nothing of the other column's text colour.
+        EXPECT_TRUE(near(image.pixelColor(probe.area.topLeft()), probe.back, 2));
+        EXPECT_TRUE(near(image.pixelColor(probe.area.bottomRight()), probe.back, 2));
+        EXPECT_GT(countNear(image, probe.area, probe.text, 8), 20);
+        EXPECT_EQ(countNear(image, probe.area, probe.other, 8), 0);
     }
+    // The form's light orange between the picture and the text.
+    EXPECT_TRUE(near(image.pixelColor(101, 60), kLightOrange, 2));
 }
 
 TEST_P(AnimalPageRow, RatingRowShowsItsFilledDotsFirstThenEmptyOnes)
 {
-    {
-        const PageRow& row = GetParam();
-        SCOPED_TRACE(row.page);
-        Program program;
-        FormWindow* page = openPage(program, row);
-        ASSERT_NE(page, nullptr);
-        const QImage image = grabClient(page);
-        for (const auto& [side, area, back, text, filled] :
-             {std::tuple{"桃花運", kLeftRating, kLightPink, kRed, row.romance},
-              std::tuple{"偏財運", kRightRating, kLightYellow, kOlive, row.windfall}}) {
-            SCOPED_TRACE(side);
-            const std::array<int, 5> dots = dotInk(image, area, back, text);
-            for (int i = 0; i < 5; ++i) {
-                EXPECT_GT(dots[std::size_t(i)], 0) << "dot " << i << " shows nothing";
-                for (int j = filled; j < 5 && i < filled; ++j) {
-                    EXPECT_GT(dots[std::size_t(i)], 2 * dots[std::size_t(j)])
-                        << "filled dot " << i << " against empty dot " << j;
-                }
+    const PageRow& row = GetParam();
+    SCOPED_TRACE(row.page);
+    Program program;
+    FormWindow* page = openPage(program, row);
+    ASSERT_NE(page, nullptr);
+    const QImage image = grabClient(page);
+    for (const auto& [side, area, back, text, filled] :
+         {std::tuple{"桃花運", kLeftRating, kLightPink, kRed, row.romance},
+          std::tuple{"偏財運", kRightRating, kLightYellow, kOlive, row.windfall}}) {
+        SCOPED_TRACE(side);
+        const std::array<int, 5> dots = dotInk(image, area, back, text);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_GT(dots[std::size_t(i)], 0) << "dot " << i << " shows nothing";
+            for (int j = filled; j < 5 && i < filled; ++j) {
+                EXPECT_GT(dots[std::size_t(i)], 2 * dots[std::size_t(j)])
+                    << "filled dot " << i << " against empty dot " << j;
             }
-            // Filled dots alike, empty dots alike.
-            for (int i = 1; i < filled; ++i)
-                EXPECT_NEAR(dots[std::size_t(i)], dots[0], dots[0] / 5) << "filled dot " << i;
-            for (int j = filled + 1; j < 5; ++j)
-                EXPECT_NEAR(dots[std::size_t(j)], dots[std::size_t(filled)], std::max(3, dots[std::size_t(filled)] / 5))
-                    << "empty dot " << j;
         }
+        // Filled dots alike, empty dots alike.
+        for (int i = 1; i < filled; ++i)
+            EXPECT_NEAR(dots[std::size_t(i)], dots[0], dots[0] / 5) << "filled dot " << i;
+        for (int j = filled + 1; j < 5; ++j)
+            EXPECT_NEAR(dots[std::size_t(j)], dots[std::size_t(filled)], std::max(3, dots[std::size_t(filled)] / 5))
+                << "empty dot " << j;
     }
 }
 
@@ -260,23 +254,21 @@ TEST(AnimalPageGrab, RightColumnIsCutAtTheClientEdgeWithItsCaptionsWhole)
 
 TEST_P(AnimalPageRow, TextIsCutAtItsBoxsBottomEdge)
 {
-    {
-        const PageRow& row = GetParam();
-        SCOPED_TRACE(row.page);
-        Program program;
-        FormWindow* page = openPage(program, row);
-        ASSERT_NE(page, nullptr);
-        const QImage image = grabClient(page);
-        const Ink ink = inkIn(image, kText, kLightOrange, kDarkOrange);
-        ASSERT_GT(ink.count, 0);
-        // The text starts at the box's top and its last line shown is cut
-        // through at the bottom edge (row 120 is the box's last).
-        EXPECT_LE(ink.top(), 6);
-        EXPECT_GE(ink.bottom(), 119);
-        EXPECT_GE(ink.left(), 104);
-        // Nothing of it shows below: the title row has no dark orange.
-        EXPECT_EQ(countNear(image, QRect(0, 121, 312, 32), kDarkOrange, 40), 0);
-    }
+    const PageRow& row = GetParam();
+    SCOPED_TRACE(row.page);
+    Program program;
+    FormWindow* page = openPage(program, row);
+    ASSERT_NE(page, nullptr);
+    const QImage image = grabClient(page);
+    const Ink ink = inkIn(image, kText, kLightOrange, kDarkOrange);
+    ASSERT_GT(ink.count, 0);
+    // The text starts at the box's top and its last line shown is cut
+    // through at the bottom edge (row 120 is the box's last).
+    EXPECT_LE(ink.top(), 6);
+    EXPECT_GE(ink.bottom(), 119);
+    EXPECT_GE(ink.left(), 104);
+    // Nothing of it shows below: the title row has no dark orange.
+    EXPECT_EQ(countNear(image, QRect(0, 121, 312, 32), kDarkOrange, 40), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Animals, AnimalPageRow, ::testing::ValuesIn(kPages),

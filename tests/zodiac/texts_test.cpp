@@ -98,80 +98,76 @@ class CareerLoveText : public ::testing::TestWithParam<TextRow> {};
 
 TEST_P(CareerLoveText, HasItsHeadingsLinesLengthsAndSpaces)
 {
-    {
-        const TextRow& row = GetParam();
-        SCOPED_TRACE(row.page);
-        const QString text = pageText(row);
-        ASSERT_FALSE(text.isEmpty());
+    const TextRow& row = GetParam();
+    SCOPED_TRACE(row.page);
+    const QString text = pageText(row);
+    ASSERT_FALSE(text.isEmpty());
 
-        // Line breaks are CR LF and nothing else.
-        EXPECT_EQ(text.count(QStringLiteral("\r\n")), row.lineBreaks);
-        EXPECT_EQ(text.count(u'\r'), row.lineBreaks);
-        EXPECT_EQ(text.count(u'\n'), row.lineBreaks);
-        EXPECT_EQ(QString(text).remove(QStringLiteral("\r\n")).size(), row.total);
+    // Line breaks are CR LF and nothing else.
+    EXPECT_EQ(text.count(QStringLiteral("\r\n")), row.lineBreaks);
+    EXPECT_EQ(text.count(u'\r'), row.lineBreaks);
+    EXPECT_EQ(text.count(u'\n'), row.lineBreaks);
+    EXPECT_EQ(QString(text).remove(QStringLiteral("\r\n")).size(), row.total);
 
-        const QString colon = row.asciiColon ? QStringLiteral(":") : QStringLiteral("：");
-        const QString career = QStringLiteral("事業運勢") + colon;
-        const QString love = QStringLiteral("感情運勢") + colon;
-        const QStringList lines = text.split(QStringLiteral("\r\n"));
-        const int partLines = row.shape == Break::EmptyLine ? 5 : 4;
-        ASSERT_EQ(lines.size(), partLines + row.trailingBreaks) << text.toStdString();
-        EXPECT_EQ(lines[0], career);
-        switch (row.shape) {
-        case Break::EmptyLine:
-            expectParagraph(lines[1], row.career, row, "career");
-            EXPECT_EQ(lines[2], QString());
-            EXPECT_EQ(lines[3], love);
-            break;
-        case Break::TrailingSpaces30:
-            ASSERT_TRUE(lines[1].endsWith(spaces(30)));
-            expectParagraph(lines[1].chopped(30), row.career, row, "career");
-            EXPECT_EQ(lines[2], love);
-            break;
-        case Break::LeadingSpaces67:
-            expectParagraph(lines[1], row.career, row, "career");
-            EXPECT_EQ(lines[2], spaces(67) + love);
-            break;
-        }
-        expectParagraph(lines[partLines - 1], row.love, row, "love");
-        for (int i = partLines; i < lines.size(); ++i)
-            EXPECT_EQ(lines[i], QString()) << "trailing line " << i;
-
-        // The spaces are exactly those runs.
-        EXPECT_EQ(text.count(u' '), row.shape == Break::EmptyLine ? 0 : row.shape == Break::TrailingSpaces30 ? 30 : 67);
+    const QString colon = row.asciiColon ? QStringLiteral(":") : QStringLiteral("：");
+    const QString career = QStringLiteral("事業運勢") + colon;
+    const QString love = QStringLiteral("感情運勢") + colon;
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    const int partLines = row.shape == Break::EmptyLine ? 5 : 4;
+    ASSERT_EQ(lines.size(), partLines + row.trailingBreaks) << text.toStdString();
+    EXPECT_EQ(lines[0], career);
+    switch (row.shape) {
+    case Break::EmptyLine:
+        expectParagraph(lines[1], row.career, row, "career");
+        EXPECT_EQ(lines[2], QString());
+        EXPECT_EQ(lines[3], love);
+        break;
+    case Break::TrailingSpaces30:
+        ASSERT_TRUE(lines[1].endsWith(spaces(30)));
+        expectParagraph(lines[1].chopped(30), row.career, row, "career");
+        EXPECT_EQ(lines[2], love);
+        break;
+    case Break::LeadingSpaces67:
+        expectParagraph(lines[1], row.career, row, "career");
+        EXPECT_EQ(lines[2], spaces(67) + love);
+        break;
     }
+    expectParagraph(lines[partLines - 1], row.love, row, "love");
+    for (int i = partLines; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i], QString()) << "trailing line " << i;
+
+    // The spaces are exactly those runs.
+    EXPECT_EQ(text.count(u' '), row.shape == Break::EmptyLine ? 0 : row.shape == Break::TrailingSpaces30 ? 30 : 67);
 }
 
 TEST_P(CareerLoveText, SpeaksOfThisYearAndNamesNoYearMonthOrNumber)
 {
     const QString numerals = QStringLiteral("0123456789０１２３４５６７８９〇零一二三四五六七八九十百千萬億兩半廿卅");
-    {
-        const TextRow& row = GetParam();
-        SCOPED_TRACE(row.page);
-        const QString text = pageText(row);
-        ASSERT_FALSE(text.isEmpty());
-        EXPECT_TRUE(text.contains(QStringLiteral("今年")));
-        EXPECT_EQ(text.contains(QStringLiteral("流年")), row.yearsFortune);
-        EXPECT_FALSE(text.contains(u'月'));
-        for (const QChar c : numerals)
-            EXPECT_FALSE(text.contains(c)) << QString(c).toStdString();
-        // Every "年" belongs to this year, the year's fortune or past years.
-        const int years = text.count(u'年');
-        const int named = text.count(QStringLiteral("今年")) + text.count(QStringLiteral("流年"))
-            + text.count(QStringLiteral("往年"));
-        EXPECT_EQ(years, named);
-        for (const char* name : row.names)
-            EXPECT_TRUE(text.contains(QString::fromUtf8(name))) << name;
-        // The headings are the only colons; no quotation marks, no other
-        // punctuation, no ideographic space, tab or other control character.
-        for (const QChar c : QStringLiteral("、！？「」『』“”\"…—　\t\f\v"))
-            EXPECT_FALSE(text.contains(c)) << "U+" << std::hex << int(c.unicode());
-        EXPECT_EQ(text.count(row.asciiColon ? u':' : u'：'), 2);
-        EXPECT_EQ(text.count(row.asciiColon ? u'：' : u':'), 0);
-        EXPECT_EQ(text.count(u'；') > 0, row.semicolon);
-        EXPECT_EQ(text.count(u'（'), row.brackets ? 1 : 0);
-        EXPECT_EQ(text.count(u'）'), row.brackets ? 1 : 0);
-    }
+    const TextRow& row = GetParam();
+    SCOPED_TRACE(row.page);
+    const QString text = pageText(row);
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_TRUE(text.contains(QStringLiteral("今年")));
+    EXPECT_EQ(text.contains(QStringLiteral("流年")), row.yearsFortune);
+    EXPECT_FALSE(text.contains(u'月'));
+    for (const QChar c : numerals)
+        EXPECT_FALSE(text.contains(c)) << QString(c).toStdString();
+    // Every "年" belongs to this year, the year's fortune or past years.
+    const int years = text.count(u'年');
+    const int named = text.count(QStringLiteral("今年")) + text.count(QStringLiteral("流年"))
+        + text.count(QStringLiteral("往年"));
+    EXPECT_EQ(years, named);
+    for (const char* name : row.names)
+        EXPECT_TRUE(text.contains(QString::fromUtf8(name))) << name;
+    // The headings are the only colons; no quotation marks, no other
+    // punctuation, no ideographic space, tab or other control character.
+    for (const QChar c : QStringLiteral("、！？「」『』“”\"…—　\t\f\v"))
+        EXPECT_FALSE(text.contains(c)) << "U+" << std::hex << int(c.unicode());
+    EXPECT_EQ(text.count(row.asciiColon ? u':' : u'：'), 2);
+    EXPECT_EQ(text.count(row.asciiColon ? u'：' : u':'), 0);
+    EXPECT_EQ(text.count(u'；') > 0, row.semicolon);
+    EXPECT_EQ(text.count(u'（'), row.brackets ? 1 : 0);
+    EXPECT_EQ(text.count(u'）'), row.brackets ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Animals, CareerLoveText, ::testing::ValuesIn(kTexts),
