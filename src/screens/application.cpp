@@ -131,10 +131,13 @@ int runProgram(int argc, char** argv, const Catalogue& catalogue)
         return 1;
     }
 
-    setUpApplication(*app);
     int status = 0;
     {
         FormTable table(catalogue);
+        // The window manager is asked for the home menu's frame first, and
+        // answers while the rest of start-up runs.
+        table.prepare(kHomeMenu);
+        setUpApplication(*app);
         table.show(kHomeMenu);
         status = app->exec();
     }
