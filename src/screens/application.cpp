@@ -7,6 +7,7 @@
 #include "homemenu.h"
 #include "labelwidget.h"
 #include "units.h"
+#include "x11desktop.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -135,6 +136,7 @@ int runProgram(int argc, char** argv, const Catalogue& catalogue)
     QList<std::pair<QtMsgType, QString>> held;
     g_heldMessages = &held;
     const QtMessageHandler previousHandler = qInstallMessageHandler(holdStartUpMessages);
+    preferX11WhereReachable(argc, argv);
     std::optional<QApplication> app;
     app.emplace(argc, argv);
     qInstallMessageHandler(previousHandler);

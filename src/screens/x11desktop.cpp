@@ -40,6 +40,18 @@ xcb_window_t nativeWindow(QWindow& window)
 
 }  // namespace
 
+void preferX11WhereReachable(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "-platform" || argument == "--platform")
+            return;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
 struct X11Desktop::Connection {
     xcb_connection_t* c = nullptr;
     xcb_window_t root = XCB_WINDOW_NONE;

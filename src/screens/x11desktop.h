@@ -25,6 +25,12 @@ class QWindow;
 
 namespace vellimor {
 
+// Before the toolkit starts: where an X server can be reached (DISPLAY is
+// set, XWayland included) and the user has named no platform (neither
+// QT_QPA_PLATFORM nor -platform), the toolkit is to run on X11, where the
+// program places its windows itself; a Wayland client cannot.
+void preferX11WhereReachable(int argc, char** argv);
+
 class X11Desktop : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 
