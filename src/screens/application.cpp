@@ -15,7 +15,6 @@
 #include <QScreen>
 
 #include <algorithm>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>

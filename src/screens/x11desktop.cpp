@@ -9,6 +9,7 @@
 #include <xcb/xfixes.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -24,11 +25,19 @@ struct Freed {
     explicit operator bool() const { return reply != nullptr; }
 };
 
-xcb_atom_t internAtom(xcb_connection_t* c, const std::string& name)
+// The atoms of the names, asked for together.
+template <std::size_t N>
+std::array<xcb_atom_t, N> internAtoms(xcb_connection_t* c, const std::array<std::string, N>& names)
 {
-    const Freed<xcb_intern_atom_reply_t> reply{
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, false, std::uint16_t(name.size()), name.c_str()), nullptr)};
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::array<xcb_intern_atom_cookie_t, N> cookies;
+    for (std::size_t i = 0; i < N; ++i)
+        cookies[i] = xcb_intern_atom(c, false, std::uint16_t(names[i].size()), names[i].c_str());
+    std::array<xcb_atom_t, N> atoms;
+    for (std::size_t i = 0; i < N; ++i) {
+        const Freed<xcb_intern_atom_reply_t> reply{xcb_intern_atom_reply(c, cookies[i], nullptr)};
+        atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+    return atoms;
 }
 
 int defaultScreen(Display* display);
@@ -82,11 +91,13 @@ std::unique_ptr<X11Desktop> X11Desktop::create()
     if (!screens.data)
         return nullptr;
     connection->root = screens.data->root;
-    connection->windowManagerSelection = internAtom(c, "WM_S" + std::to_string(screenNumber));
-    connection->supported = internAtom(c, "_NET_SUPPORTED");
-    connection->requestFrameExtents = internAtom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    connection->frameExtents = internAtom(c, "_NET_FRAME_EXTENTS");
-    connection->manager = internAtom(c, "MANAGER");
+    const auto atoms = internAtoms<5>(c, {"WM_S" + std::to_string(screenNumber), "_NET_SUPPORTED",
+                                          "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS", "MANAGER"});
+    connection->windowManagerSelection = atoms[0];
+    connection->supported = atoms[1];
+    connection->requestFrameExtents = atoms[2];
+    connection->frameExtents = atoms[3];
+    connection->manager = atoms[4];
     if (const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(c, &xcb_xfixes_id);
         xfixes && xfixes->present) {
         connection->xfixesEvent = xfixes->first_event;

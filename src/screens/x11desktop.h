@@ -40,9 +40,6 @@ public:
     static std::unique_ptr<X11Desktop> create();
     ~X11Desktop() override;
 
-    // Whether a window manager runs now (asked of the display).
-    bool hasWindowManager() const;
-
     // Whether the window manager says it tells a window's frame before the
     // window is mapped.
     bool answersFrameRequests() const { return m_answersFrameRequests; }
@@ -70,6 +67,8 @@ signals:
 private:
     struct Connection;
     explicit X11Desktop(std::unique_ptr<Connection> connection);
+    // Whether a window manager runs now (asked of the display).
+    bool hasWindowManager() const;
     void readWindowManager();
 
     std::unique_ptr<Connection> m_x;
