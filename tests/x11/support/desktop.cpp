@@ -664,6 +664,25 @@ void Desktop::dragTitleBar(const FormWindow& form, int dx, int dy)
     }
     XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
     XSync(m_display, False);
+    // The window manager holds the keyboard and the pointer while it moves
+    // a window, and would take keys typed next for itself: wait until it
+    // has seen the release and let both go.
+    const Window root = DefaultRootWindow(m_display);
+    const auto deadline = Clock::now() + 5s;
+    while (Clock::now() < deadline) {
+        const bool keyboardFree =
+            XGrabKeyboard(m_display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+        if (keyboardFree)
+            XUngrabKeyboard(m_display, CurrentTime);
+        const bool pointerFree = XGrabPointer(m_display, root, False, 0, GrabModeAsync, GrabModeAsync, None, None,
+                                              CurrentTime) == GrabSuccess;
+        if (pointerFree)
+            XUngrabPointer(m_display, CurrentTime);
+        XSync(m_display, False);
+        if (keyboardFree && pointerFree)
+            return;
+        sleepFor(2ms);
+    }
 }
 
 void Desktop::requestClose(Window window)
