@@ -7,12 +7,14 @@
 #include "homemenu.h"
 #include "labelwidget.h"
 #include "units.h"
+#include "x11desktop.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QIcon>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -70,8 +72,9 @@ void holdStartUpMessages(QtMsgType type, const QMessageLogContext&, const QStrin
 }
 
 // The program places every window by the screen's geometry and scales by
-// its pixel ratio; a screen without either cannot show a form.
-bool canPlaceWindows(const char** reason)
+// its pixel ratio, and it paints in true colour; a screen without any of
+// them cannot show a form.
+bool canPlaceWindows(const Catalogue& catalogue, const char** reason)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) {
@@ -83,8 +86,24 @@ bool canPlaceWindows(const char** reason)
         *reason = "the screen's device pixel ratio is not a positive number (check QT_SCALE_FACTOR)";
         return false;
     }
+    // A form with less than one pixel of the screen to its side is no
+    // window at all.
+    const double dpi = screen->logicalDotsPerInchY();
+    for (const Form* form : catalogue.forms()) {
+        const int side = std::min(twipsToPixels(form->client.width, dpi), twipsToPixels(form->client.height, dpi));
+        if (side * ratio < 1) {
+            *reason = "the scale factor leaves a window less than one pixel (check QT_SCALE_FACTOR)";
+            return false;
+        }
+    }
     if (screen->availableGeometry().isEmpty()) {
         *reason = "the screen has no area to place a window in";
+        return false;
+    }
+    // Colours are painted as they are given, red, green and blue; a screen
+    // of a colour palette (256 colours or fewer) cannot show them.
+    if (screen->depth() < 15) {
+        *reason = "the screen shows 256 colours or fewer; it needs at least 15 bits a pixel";
         return false;
     }
     return true;
@@ -116,6 +135,7 @@ int runProgram(int argc, char** argv, const Catalogue& catalogue)
     QList<std::pair<QtMsgType, QString>> held;
     g_heldMessages = &held;
     const QtMessageHandler previousHandler = qInstallMessageHandler(holdStartUpMessages);
+    preferX11WhereReachable(argc, argv);
     std::optional<QApplication> app;
     app.emplace(argc, argv);
     qInstallMessageHandler(previousHandler);
@@ -126,15 +146,18 @@ int runProgram(int argc, char** argv, const Catalogue& catalogue)
     }
 
     const char* reason = nullptr;
-    if (!canPlaceWindows(&reason)) {
+    if (!canPlaceWindows(catalogue, &reason)) {
         std::fprintf(stderr, "vellimor: cannot show a window: %s\n", reason);
         return 1;
     }
 
-    setUpApplication(*app);
     int status = 0;
     {
         FormTable table(catalogue);
+        // The window manager is asked for the home menu's frame first, and
+        // answers while the rest of start-up runs.
+        table.prepare(kHomeMenu);
+        setUpApplication(*app);
         table.show(kHomeMenu);
         status = app->exec();
     }

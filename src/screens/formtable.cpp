@@ -3,6 +3,7 @@
 
 #include "formbutton.h"
 #include "formwindow.h"
+#include "x11desktop.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -14,7 +15,10 @@ namespace vellimor {
 FormTable::FormTable(const Catalogue& catalogue)
     : m_catalogue(catalogue)
     , m_dpi(QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->logicalDotsPerInchY() : 96.0)
+    , m_desktop(X11Desktop::create())
 {
+    if (m_desktop)
+        connect(m_desktop.get(), &X11Desktop::windowManagerChanged, this, &FormTable::windowManagerChanged);
 }
 
 FormTable::~FormTable() = default;
@@ -69,12 +73,39 @@ void FormTable::complete(FormWindow& window)
     }
 }
 
+void FormTable::prepare(std::string_view name)
+{
+    FormWindow* window = windowOf(name);
+    if (m_desktop && m_desktop->answersFrameRequests() && m_frameGuess.isNull() && !window->hasBeenShown()
+        && window->centredOnFirstShow()) {
+        window->winId();
+        m_desktop->requestFrameExtents(*window->windowHandle());
+    }
+}
+
 void FormTable::show(std::string_view name)
 {
     FormWindow* window = windowOf(name);
     const bool firstShow = !window->hasBeenShown();
-    if (firstShow)
-        window->prepareFirstShow(m_frameGuess);
+    if (firstShow) {
+        // A first show is centred with the last frame seen or, before any,
+        // with the one the window manager has said by now that it will
+        // give (asked for when the form was prepared, or now). If it has
+        // not said yet, the form's controls are built first, and then it
+        // has had that time too.
+        QMargins frame = m_frameGuess;
+        if (frame.isNull() && m_desktop && m_desktop->answersFrameRequests() && window->centredOnFirstShow()) {
+            window->winId();
+            std::optional<QMargins> told = m_desktop->frameExtents(*window->windowHandle());
+            if (!told) {
+                m_desktop->requestFrameExtents(*window->windowHandle());
+                complete(*window);
+                told = m_desktop->frameExtents(*window->windowHandle());
+            }
+            frame = told.value_or(QMargins());
+        }
+        window->prepareFirstShow(frame);
+    }
     window->show();
     window->raise();
     window->activateWindow();
@@ -122,6 +153,18 @@ void FormTable::run(FormWindow& form, const Route& route)
             window->releaseWindow();
     }
     runRouteSteps(route, [&] { hide(form); }, [&] { show(route.target); }, [&] { end(); });
+}
+
+void FormTable::windowManagerChanged()
+{
+    m_frameGuess = QMargins();
+    for (const auto& [name, window] : m_instances) {
+        // A minimised form is off the display on purpose.
+        if (!window->isVisible() || window->isMinimized() || !window->windowHandle())
+            continue;
+        if (!m_desktop->isMapped(*window->windowHandle()))
+            m_desktop->map(*window->windowHandle());
+    }
 }
 
 void FormTable::closed(FormWindow* form)

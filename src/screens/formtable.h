@@ -21,6 +21,7 @@
 namespace vellimor {
 
 class FormWindow;
+class X11Desktop;
 
 class FormTable : public QObject {
     Q_OBJECT
@@ -38,6 +39,12 @@ public:
     FormWindow* existing(std::string_view name) const;
     // Every instance that exists.
     std::vector<FormWindow*> instances() const;
+
+    // Gets the named form ready for its first show before the rest of
+    // start-up runs: its window is made and, on a desktop whose window
+    // manager tells frames in advance, the frame it will get is asked for,
+    // so that the answer can be there when the form is shown.
+    void prepare(std::string_view name);
 
     // The navigation steps.
     void show(std::string_view name);
@@ -57,6 +64,11 @@ private:
     // to their routes.
     void complete(FormWindow& window);
     void closed(FormWindow* form);
+    // A window manager started or stopped: what it framed is no guide to
+    // the next frame, and a form the program shows that is not on the
+    // display (its map request went to a window manager that died) is
+    // asked for again.
+    void windowManagerChanged();
 
     const Catalogue& m_catalogue;
     double m_dpi;
@@ -64,6 +76,8 @@ private:
     // Every form has the same frame: the last one the window manager told
     // is the best guess for the next window shown.
     QMargins m_frameGuess;
+    // Only where the toolkit runs on X11.
+    std::unique_ptr<X11Desktop> m_desktop;
     bool m_ended = false;
 };
 

@@ -14,6 +14,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 namespace vellimor {
@@ -124,11 +125,10 @@ LabelWidget* FormWindow::label(std::string_view name, std::optional<int> index) 
     return nullptr;
 }
 
-void FormWindow::prepareFirstShow(const QMargins& frameGuess)
+void FormWindow::prepareFirstShow(const QMargins& frame)
 {
     if (m_form.startUpPosition == StartUpPosition::CentreScreen) {
-        m_frameGuess = frameGuess;
-        centreOnScreen(m_frameGuess);
+        placeClientAt(placeOnScreen(frame));
         m_centreWithRealFrame = true;
     } else {
         placeClientAt(QPoint(twipsToPixels(m_form.client.left, m_dpi), twipsToPixels(m_form.client.top, m_dpi)));
@@ -155,13 +155,17 @@ void FormWindow::placeClientAt(const QPoint& topLeft)
     setGeometry(QRect(topLeft, m_clientSize));
 }
 
-void FormWindow::centreOnScreen(const QMargins& frame)
+QPoint FormWindow::placeOnScreen(const QMargins& frame) const
 {
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen->availableGeometry();
     const QSize outer = m_clientSize.grownBy(frame);
-    placeClientAt(QPoint(centredStart(area.x(), area.width(), outer.width()) + frame.left(),
-                         centredStart(area.y(), area.height(), outer.height()) + frame.top()));
+    // Centred where the window fits; where it does not, its frame's left or
+    // top edge stays at the area's, so that the title bar can always be
+    // reached to move the window.
+    const int left = outer.width() <= area.width() ? centredStart(area.x(), area.width(), outer.width()) : area.x();
+    const int top = outer.height() <= area.height() ? centredStart(area.y(), area.height(), outer.height()) : area.y();
+    return QPoint(left + frame.left(), top + frame.top());
 }
 
 void FormWindow::prepareContents()
@@ -245,8 +249,13 @@ void FormWindow::adoptRealFrame()
         return;
     m_centreWithRealFrame = false;
     emit frameKnown(frame);
-    if (frame != m_frameGuess)
-        centreOnScreen(frame);
+    // The frame that was expected leaves the window where it is; a window
+    // manager that split an odd pixel the other way is no reason to move
+    // it.
+    const QPoint wanted = placeOnScreen(frame);
+    const QPoint now = geometry().topLeft();
+    if (std::abs(now.x() - wanted.x()) > 1 || std::abs(now.y() - wanted.y()) > 1)
+        placeClientAt(wanted);
 }
 
 void FormWindow::paintEvent(QPaintEvent*)

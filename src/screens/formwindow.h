@@ -56,10 +56,14 @@ public:
     bool buildControls();
 
     // Places and sizes the window as its first show wants it: centred on the
-    // screen with its frame (as far as it is known: `frameGuess` until the
-    // window manager has framed this window), or with its client area at
-    // the stored place.
-    void prepareFirstShow(const QMargins& frameGuess);
+    // screen with its frame as far as it is known (`frame`: the frame
+    // expected, none while no window manager has told it), or with its
+    // client area at the stored place. A centred window is centred once more
+    // when the window manager has framed it, if it is not where its real
+    // frame wants it.
+    void prepareFirstShow(const QMargins& frame);
+    // Whether a first show centres the window.
+    bool centredOnFirstShow() const { return m_form.startUpPosition == StartUpPosition::CentreScreen; }
     // On a first show the focus goes to the button with the lowest tab index.
     void focusFirstButton();
 
@@ -100,7 +104,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void centreOnScreen(const QMargins& frame);
+    // Where the client area goes for the window to be centred with `frame`.
+    QPoint placeOnScreen(const QMargins& frame) const;
     void placeClientAt(const QPoint& topLeft);
     void adoptRealFrame();
 
@@ -112,11 +117,10 @@ private:
     std::vector<FormButton*> m_buttons;
     bool m_controlsBuilt = false;
     bool m_hasBeenShown = false;
-    // A centred window is placed with a guess at the frame until the window
+    // A centred window is placed with the frame expected until the window
     // manager has framed it; then it is centred once more with the real
-    // frame, if the guess was wrong.
+    // frame, if that moves it.
     bool m_centreWithRealFrame = false;
-    QMargins m_frameGuess;
     // The button that had the focus when the form was last hidden: it has
     // it again when the form is shown again, also if the window underneath
     // was made anew meanwhile.

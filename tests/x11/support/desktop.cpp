@@ -205,8 +205,8 @@ Desktop::Desktop(Options options)
     std::filesystem::permissions(m_scratch / "runtime", std::filesystem::perms::owner_all);
     try {
         startServer();
-        if (m_options.windowManager)
-            startWindowManager();
+        if (m_options.manager != Manager::Absent)
+            startWindowManager(m_options.manager);
     } catch (...) {
         endChild(m_windowManager);
         if (m_display)
@@ -233,7 +233,8 @@ void Desktop::startServer()
         fail("pipe: " + std::string(std::strerror(errno)));
     // -displayfd: the server takes the first free display number and writes
     // it once it accepts connections.
-    const std::string size = std::to_string(m_options.width) + "x" + std::to_string(m_options.height) + "x24";
+    const std::string size = std::to_string(m_options.width) + "x" + std::to_string(m_options.height) + "x" +
+                             std::to_string(m_options.depth);
     m_server = spawn({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", size, "-dpi", "96",
                       "-nolisten", "tcp", "-noreset"},
                      m_scratch / "xvfb.log", {}, pipeFds[1]);
@@ -269,19 +270,136 @@ void Desktop::startServer()
     XSync(m_display, False);
 }
 
+const char* managerName(Manager manager)
+{
+    switch (manager) {
+    case Manager::Absent:
+        return "no window manager";
+    case Manager::Openbox:
+        return "openbox";
+    case Manager::OpenboxNotCentring:
+        return "openbox, not centring";
+    case Manager::Twm:
+        return "twm";
+    case Manager::IceWM:
+        return "icewm";
+    }
+    return "?";
+}
+
+namespace {
+
+const char* managerProgram(Manager manager)
+{
+    switch (manager) {
+    case Manager::Absent:
+        return "";
+    case Manager::Openbox:
+    case Manager::OpenboxNotCentring:
+        return "openbox";
+    case Manager::Twm:
+        return "twm";
+    case Manager::IceWM:
+        return "icewm";
+    }
+    return "";
+}
+
+}  // namespace
+
+bool installed(Manager manager)
+{
+    const std::string name = managerProgram(manager);
+    if (name.empty())
+        return true;
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path ? path : "/usr/bin:/bin");
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        if (!folder.empty() && access((std::filesystem::path(folder) / name).c_str(), X_OK) == 0)
+            return true;
+    }
+    return false;
+}
+
+void Desktop::writeOpenboxConfiguration(bool centre)
+{
+    // The system's configuration, with placement told to put a window in
+    // the top-left corner of the free area it finds rather than its centre.
+    std::string text = readFile("/etc/xdg/openbox/rc.xml");
+    if (text.empty())
+        fail("no /etc/xdg/openbox/rc.xml to start from");
+    const std::string from = centre ? "<center>no</center>" : "<center>yes</center>";
+    const std::string to = centre ? "<center>yes</center>" : "<center>no</center>";
+    if (const std::size_t at = text.find(from); at != std::string::npos)
+        text.replace(at, from.size(), to);
+    std::ofstream(m_scratch / "openbox-not-centring.xml") << text;
+}
+
 void Desktop::startWindowManager()
 {
-    if (m_windowManager > 0)
+    startWindowManager(m_options.manager == Manager::Absent ? Manager::Openbox : m_options.manager);
+}
+
+void Desktop::startWindowManager(Manager manager)
+{
+    if (m_windowManager > 0 || manager == Manager::Absent)
         return;
     // A configuration directory of its own: the system's default setup,
     // whatever the user running the tests has configured.
-    m_windowManager = spawn({"openbox", "--sm-disable"}, m_scratch / "openbox.log",
+    std::vector<std::string> command;
+    switch (manager) {
+    case Manager::Openbox:
+        command = {"openbox", "--sm-disable"};
+        break;
+    case Manager::OpenboxNotCentring:
+        writeOpenboxConfiguration(false);
+        command = {"openbox", "--sm-disable", "--config-file", (m_scratch / "openbox-not-centring.xml").string()};
+        break;
+    case Manager::Twm:
+        command = {"twm"};
+        break;
+    case Manager::IceWM:
+        // Without its task bar, which would take its part of the screen
+        // only some time after the window manager has started.
+        std::filesystem::create_directories(m_scratch / ".icewm");
+        std::ofstream(m_scratch / ".icewm" / "preferences") << "ShowTaskBar=0\n";
+        command = {"icewm"};
+        break;
+    case Manager::Absent:
+        return;
+    }
+    m_windowManager = spawn(command, m_scratch / "wm.log",
                             {{"DISPLAY", m_displayName},
                              {"XDG_CONFIG_HOME", (m_scratch / "config").string()},
                              {"HOME", m_scratch.string()}});
+    m_running = manager;
     if (!waitForWindowManager(10s))
-        fail("openbox did not start (is it installed? scripts/setup installs it):\n" +
-             readFile(m_scratch / "openbox.log"));
+        fail(std::string(managerName(manager)) +
+             " did not start (is it installed? scripts/setup installs openbox and twm):\n" +
+             readFile(m_scratch / "wm.log"));
+}
+
+void Desktop::killWindowManager()
+{
+    if (m_windowManager <= 0)
+        return;
+    kill(m_windowManager, SIGKILL);
+    waitpid(m_windowManager, nullptr, 0);
+    m_windowManager = -1;
+    m_running = Manager::Absent;
+    // The server lets a client go once it has read the end of its
+    // connection.
+    const auto deadline = Clock::now() + 5s;
+    while (windowManagerRunning() && Clock::now() < deadline)
+        sleepFor(1ms);
+}
+
+bool Desktop::windowManagerRunning() const
+{
+    XWindowAttributes root{};
+    XGetWindowAttributes(m_display, DefaultRootWindow(m_display), &root);
+    return (root.all_event_masks & SubstructureRedirectMask) != 0;
 }
 
 bool Desktop::waitForWindowManager(Millis timeout)
@@ -289,7 +407,13 @@ bool Desktop::waitForWindowManager(Millis timeout)
     const Atom selection = XInternAtom(m_display, "WM_S0", False);
     const auto deadline = Clock::now() + timeout;
     while (Clock::now() < deadline) {
-        if (XGetSelectionOwner(m_display, selection) != None) {
+        // A window manager of the ICCCM's second edition owns WM_S0 and,
+        // with the extended hints, names itself on the root; twm only
+        // redirects the root's children.
+        if (m_running == Manager::Twm) {
+            if (windowManagerRunning())
+                return true;
+        } else if (XGetSelectionOwner(m_display, selection) != None) {
             if (longProperty(m_display, DefaultRootWindow(m_display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1)
                     .size() == 1)
                 return true;
@@ -312,9 +436,21 @@ std::vector<FormWindow> Desktop::forms() const
     // with the server grabbed, so that nothing moves in between.
     XGrabServer(m_display);
     std::vector<Window> candidates = children(m_display, DefaultRootWindow(m_display));
-    for (Window client : managedClients(m_display)) {
+    const std::vector<Window> managed = managedClients(m_display);
+    for (Window client : managed) {
         if (std::find(candidates.begin(), candidates.end(), client) == candidates.end())
             candidates.push_back(client);
+    }
+    // A window manager that lists no clients (twm) holds each in a frame,
+    // a child of the root.
+    if (managed.empty() && windowManagerRunning()) {
+        const std::size_t topLevel = candidates.size();
+        for (std::size_t i = 0; i < topLevel; ++i) {
+            if (m_roles.count(candidates[i]))
+                continue;
+            for (Window child : children(m_display, candidates[i]))
+                candidates.push_back(child);
+        }
     }
     for (Window candidate : candidates) {
         std::optional<std::string> role;
@@ -402,9 +538,33 @@ std::string Desktop::describe() const
 Extents Desktop::frameExtents(Window window) const
 {
     const std::vector<long> values = longProperty(m_display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
-    if (values.size() != 4)
+    if (values.size() == 4)
+        return {int(values[0]), int(values[1]), int(values[2]), int(values[3])};
+    // A window manager without the extended hints (twm) tells no extents:
+    // the frame is the window's ancestor right below the root.
+    Window frame = window;
+    for (int depth = 0; depth < 8; ++depth) {
+        Window root = None, parent = None;
+        Window* list = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(m_display, frame, &root, &parent, &list, &count))
+            return {};
+        if (list)
+            XFree(list);
+        if (parent == root || parent == None)
+            break;
+        frame = parent;
+    }
+    if (frame == window)
         return {};
-    return {int(values[0]), int(values[1]), int(values[2]), int(values[3])};
+    XWindowAttributes client{}, outer{};
+    if (!XGetWindowAttributes(m_display, window, &client) || !XGetWindowAttributes(m_display, frame, &outer))
+        return {};
+    int x = 0, y = 0;
+    Window ignored = None;
+    XTranslateCoordinates(m_display, window, frame, 0, 0, &x, &y, &ignored);
+    const int border = outer.border_width;
+    return {x + border, outer.width + border - client.width - x, y + border, outer.height + border - client.height - y};
 }
 
 Rect Desktop::outer(const FormWindow& form) const
@@ -504,6 +664,25 @@ void Desktop::dragTitleBar(const FormWindow& form, int dx, int dy)
     }
     XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
     XSync(m_display, False);
+    // The window manager holds the keyboard and the pointer while it moves
+    // a window, and would take keys typed next for itself: wait until it
+    // has seen the release and let both go.
+    const Window root = DefaultRootWindow(m_display);
+    const auto deadline = Clock::now() + 5s;
+    while (Clock::now() < deadline) {
+        const bool keyboardFree =
+            XGrabKeyboard(m_display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+        if (keyboardFree)
+            XUngrabKeyboard(m_display, CurrentTime);
+        const bool pointerFree = XGrabPointer(m_display, root, False, 0, GrabModeAsync, GrabModeAsync, None, None,
+                                              CurrentTime) == GrabSuccess;
+        if (pointerFree)
+            XUngrabPointer(m_display, CurrentTime);
+        XSync(m_display, False);
+        if (keyboardFree && pointerFree)
+            return;
+        sleepFor(2ms);
+    }
 }
 
 void Desktop::requestClose(Window window)
@@ -605,7 +784,7 @@ void Desktop::sync() const
 // ---------------------------------------------------------------------------
 // Program
 
-Program::Program(Desktop& desktop)
+Program::Program(Desktop& desktop, const Launch& launch)
     : m_desktop(desktop)
     , m_log(desktop.scratch() / ("program-" + std::to_string(Clock::now().time_since_epoch().count()) + ".log"))
 {
@@ -613,18 +792,23 @@ Program::Program(Desktop& desktop)
     desktop.forgetWindows();
     // The program as a user starts it on this display, at 96 dots per inch,
     // with none of the toolkit's scaling variables of the caller.
-    m_pid = spawn({programPath()}, m_log,
-                  {{"DISPLAY", desktop.displayName()},
-                   {"QT_QPA_PLATFORM", "xcb"},
-                   {"QT_QPA_PLATFORMTHEME", ""},
-                   {"QT_SCALE_FACTOR", ""},
-                   {"QT_SCREEN_SCALE_FACTORS", ""},
-                   {"QT_AUTO_SCREEN_SCALE_FACTOR", ""},
-                   {"QT_ENABLE_HIGHDPI_SCALING", ""},
-                   {"QT_FONT_DPI", ""},
-                   {"WAYLAND_DISPLAY", ""},
-                   {"XDG_RUNTIME_DIR", (desktop.scratch() / "runtime").string()},
-                   {"LC_ALL", "C.UTF-8"}});
+    std::vector<std::string> argv{programPath()};
+    argv.insert(argv.end(), launch.arguments.begin(), launch.arguments.end());
+    std::vector<std::pair<std::string, std::string>> environment{
+        {"DISPLAY", desktop.displayName()},
+        {"QT_QPA_PLATFORM", "xcb"},
+        {"QT_QPA_PLATFORMTHEME", ""},
+        {"QT_SCALE_FACTOR", ""},
+        {"QT_SCREEN_SCALE_FACTORS", ""},
+        {"QT_AUTO_SCREEN_SCALE_FACTOR", ""},
+        {"QT_ENABLE_HIGHDPI_SCALING", ""},
+        {"QT_FONT_DPI", ""},
+        {"WAYLAND_DISPLAY", ""},
+        {"XDG_SESSION_TYPE", ""},
+        {"XDG_RUNTIME_DIR", (desktop.scratch() / "runtime").string()},
+        {"LC_ALL", "C.UTF-8"}};
+    environment.insert(environment.end(), launch.environment.begin(), launch.environment.end());
+    m_pid = spawn(argv, m_log, environment);
 }
 
 Program::~Program()
@@ -743,6 +927,88 @@ bool Program::waitForForm(std::string_view role, Millis timeout)
         sleepFor(10ms);
     }
     return false;
+}
+
+}  // namespace vellimor::x11
+
+// ---------------------------------------------------------------------------
+// PlaceWatcher
+
+namespace vellimor::x11 {
+
+PlaceWatcher::PlaceWatcher(const Desktop& desktop, std::string role)
+    : m_display(XOpenDisplay(desktop.displayName().c_str()))
+    , m_role(std::move(role))
+{
+    if (!m_display)
+        fail("cannot open display " + desktop.displayName());
+}
+
+PlaceWatcher::~PlaceWatcher()
+{
+    if (m_display)
+        XCloseDisplay(m_display);
+}
+
+void PlaceWatcher::look()
+{
+    if (!m_window) {
+        std::vector<Window> candidates = children(m_display, DefaultRootWindow(m_display));
+        const std::size_t topLevel = candidates.size();
+        for (std::size_t i = 0; i < topLevel; ++i) {
+            for (Window child : children(m_display, candidates[i]))
+                candidates.push_back(child);
+        }
+        for (Window candidate : candidates) {
+            if (std::find(m_candidates.begin(), m_candidates.end(), candidate) != m_candidates.end())
+                continue;
+            const std::optional<std::string> role = windowRole(m_display, candidate);
+            // A window without its role yet is looked at again.
+            if (!role)
+                continue;
+            m_candidates.push_back(candidate);
+            if (*role == m_role) {
+                m_window = candidate;
+                break;
+            }
+        }
+        if (!m_window)
+            return;
+    }
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(m_display, m_window, &attributes))
+        return;
+    m_onScreen = attributes.map_state == IsViewable;
+    if (!m_onScreen)
+        return;
+    Point place;
+    Window ignored = None;
+    XTranslateCoordinates(m_display, m_window, DefaultRootWindow(m_display), 0, 0, &place.x, &place.y, &ignored);
+    if (m_places.empty() || !(m_places.back() == place))
+        m_places.push_back(place);
+}
+
+void PlaceWatcher::watch(Millis duration)
+{
+    const auto deadline = Clock::now() + duration;
+    while (Clock::now() < deadline) {
+        look();
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+}
+
+bool PlaceWatcher::watchFromFirstMap(Millis duration, Millis timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (!m_onScreen && Clock::now() < deadline) {
+        look();
+        if (!m_onScreen)
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    if (!m_onScreen)
+        return false;
+    watch(duration);
+    return true;
 }
 
 }  // namespace vellimor::x11

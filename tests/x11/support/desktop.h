@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 // Xlib's own header defines macros (None, Bool, Status) that clash with the
@@ -81,12 +82,23 @@ struct Image {
 // ("Return", "space", "Tab", "shift+Tab", "Escape").
 using Key = std::string;
 
+// The window managers a desktop can run. openbox comes in two setups: the
+// system's default one, and one whose placement does not centre windows.
+// twm knows nothing of the extended hints (no frame extents, no active
+// window); icewm is run only where it is installed (scripts/setup does not
+// install it).
+enum class Manager { Absent, Openbox, OpenboxNotCentring, Twm, IceWM };
+const char* managerName(Manager manager);
+// Whether the window manager's program is installed.
+bool installed(Manager manager);
+
 class Desktop {
 public:
     struct Options {
         int width = 1024;
         int height = 768;
-        bool windowManager = true;
+        int depth = 24;  // bits a pixel
+        Manager manager = Manager::Openbox;
     };
     explicit Desktop(Options options);
     Desktop() : Desktop(Options{}) {}
@@ -94,9 +106,14 @@ public:
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
 
-    // Starts openbox (if it does not run yet) and waits until it manages
-    // the screen.
+    // Starts a window manager (if none runs yet) and waits until it manages
+    // the screen: openbox, or the desktop's own manager if it has one.
     void startWindowManager();
+    void startWindowManager(Manager manager);
+    // Kills the window manager (SIGKILL: no clean-up of its own) and waits
+    // until the display has let it go.
+    void killWindowManager();
+    bool windowManagerRunning() const;
 
     const std::string& displayName() const { return m_displayName; }
     XDisplay* connection() const { return m_display; }
@@ -155,11 +172,13 @@ private:
     std::vector<std::string> rolesWhere(bool FormWindow::*state) const;
     void startServer();
     bool waitForWindowManager(Millis timeout);
+    void writeOpenboxConfiguration(bool centre);
 
     Options m_options;
     std::filesystem::path m_scratch;
     pid_t m_server = -1;
     pid_t m_windowManager = -1;
+    Manager m_running = Manager::Absent;
     std::string m_displayName;
     XDisplay* m_display = nullptr;
     long m_pingSerial = 0;
@@ -169,8 +188,16 @@ private:
 // The program as a child process on a desktop.
 class Program {
 public:
+    // How it is started: arguments after the program's name, and changes to
+    // the environment of a user's start (name, value; an empty value
+    // removes the variable).
+    struct Launch {
+        std::vector<std::string> arguments;
+        std::vector<std::pair<std::string, std::string>> environment;
+    };
     // Starts build/vellimor (or $VELLIMOR_PROGRAM) on the desktop.
-    explicit Program(Desktop& desktop);
+    explicit Program(Desktop& desktop) : Program(desktop, Launch{}) {}
+    Program(Desktop& desktop, const Launch& launch);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -211,6 +238,35 @@ private:
     pid_t m_pid = -1;
     bool m_stopped = false;
     std::optional<int> m_status;
+};
+
+// Watches one form's window from its first map, on a connection of its own,
+// and records every place its client area is seen at while it is on screen.
+class PlaceWatcher {
+public:
+    PlaceWatcher(const Desktop& desktop, std::string role);
+    ~PlaceWatcher();
+    PlaceWatcher(const PlaceWatcher&) = delete;
+    PlaceWatcher& operator=(const PlaceWatcher&) = delete;
+
+    // Looks at the window as often as it can for `duration`.
+    void watch(Millis duration);
+    // Watches until the window has been on screen for `duration`, or until
+    // `timeout` has passed.
+    bool watchFromFirstMap(Millis duration, Millis timeout);
+    // The places seen, in order, each once; the first is where the client
+    // area was when the window was first seen on screen.
+    const std::vector<Point>& places() const { return m_places; }
+
+private:
+    void look();
+
+    XDisplay* m_display = nullptr;
+    std::string m_role;
+    unsigned long m_window = 0;
+    bool m_onScreen = false;
+    std::vector<unsigned long> m_candidates;
+    std::vector<Point> m_places;
 };
 
 // The program under test: $VELLIMOR_PROGRAM, else the path the build gave.

@@ -25,7 +25,7 @@ std::vector<Key> repeat(const Key& key, int times)
 void RealXTest::SetUp()
 {
     Desktop::Options options;
-    options.windowManager = withWindowManager();
+    options.manager = withWindowManager() ? Manager::Openbox : Manager::Absent;
     try {
         m_desktop = std::make_unique<Desktop>(options);
     } catch (const std::exception& error) {
