@@ -407,6 +407,22 @@ Extents Desktop::frameExtents(Window window) const
     return {int(values[0]), int(values[1]), int(values[2]), int(values[3])};
 }
 
+std::vector<std::pair<int, int>> Desktop::iconSizes(Window window) const
+{
+    // Each image is its width, its height and then its pixels.
+    const std::vector<long> values = longProperty(m_display, window, "_NET_WM_ICON", XA_CARDINAL, 1L << 20);
+    std::vector<std::pair<int, int>> sizes;
+    for (std::size_t i = 0; i + 1 < values.size();) {
+        const long width = values[i];
+        const long height = values[i + 1];
+        if (width <= 0 || height <= 0)
+            break;
+        sizes.emplace_back(int(width), int(height));
+        i += 2 + std::size_t(width) * std::size_t(height);
+    }
+    return sizes;
+}
+
 Rect Desktop::outer(const FormWindow& form) const
 {
     const Extents frame = frameExtents(form.window);
@@ -605,7 +621,7 @@ void Desktop::sync() const
 // ---------------------------------------------------------------------------
 // Program
 
-Program::Program(Desktop& desktop)
+Program::Program(Desktop& desktop, const Environment& extra)
     : m_desktop(desktop)
     , m_log(desktop.scratch() / ("program-" + std::to_string(Clock::now().time_since_epoch().count()) + ".log"))
 {
@@ -613,8 +629,7 @@ Program::Program(Desktop& desktop)
     desktop.forgetWindows();
     // The program as a user starts it on this display, at 96 dots per inch,
     // with none of the toolkit's scaling variables of the caller.
-    m_pid = spawn({programPath()}, m_log,
-                  {{"DISPLAY", desktop.displayName()},
+    Environment environment{{"DISPLAY", desktop.displayName()},
                    {"QT_QPA_PLATFORM", "xcb"},
                    {"QT_QPA_PLATFORMTHEME", ""},
                    {"QT_SCALE_FACTOR", ""},
@@ -624,7 +639,9 @@ Program::Program(Desktop& desktop)
                    {"QT_FONT_DPI", ""},
                    {"WAYLAND_DISPLAY", ""},
                    {"XDG_RUNTIME_DIR", (desktop.scratch() / "runtime").string()},
-                   {"LC_ALL", "C.UTF-8"}});
+                   {"LC_ALL", "C.UTF-8"}};
+    environment.insert(environment.end(), extra.begin(), extra.end());
+    m_pid = spawn({programPath()}, m_log, environment);
 }
 
 Program::~Program()

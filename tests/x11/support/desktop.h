@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Xlib's own header defines macros (None, Bool, Status) that clash with the
@@ -116,6 +117,9 @@ public:
 
     // The frame the window manager put around a client (empty if none).
     Extents frameExtents(WindowId window) const;
+    // The sizes of the images in a window's icon (_NET_WM_ICON), in the
+    // order given, as width x height.
+    std::vector<std::pair<int, int>> iconSizes(WindowId window) const;
     // The outer rectangle of a form's window: its client area plus frame.
     Rect outer(const FormWindow& form) const;
     WindowId inputFocus() const;
@@ -169,8 +173,12 @@ private:
 // The program as a child process on a desktop.
 class Program {
 public:
+    // Variables set for the program on top of what it is always given
+    // (name, value), such as QT_SCALE_FACTOR.
+    using Environment = std::vector<std::pair<std::string, std::string>>;
+
     // Starts build/vellimor (or $VELLIMOR_PROGRAM) on the desktop.
-    explicit Program(Desktop& desktop);
+    explicit Program(Desktop& desktop, const Environment& extra = {});
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
