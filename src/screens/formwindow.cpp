@@ -205,22 +205,50 @@ public:
     }
 
     // Its caption is its window title, which the toolkit gives as the name.
+    //
+    // Its children come in one order, whatever their stacking: the focused
+    // button is raised above its neighbours, and a screen reader's reading
+    // order must not follow the focus. The picture first, then the labels
+    // top to bottom, then the buttons in tab order.
 
-    int childCount() const override { return QAccessibleWidget::childCount() + (picture() ? 1 : 0); }
+    int childCount() const override
+    {
+        return (picture() ? 1 : 0) + int(form()->labels().size() + form()->buttons().size());
+    }
     QAccessibleInterface* child(int index) const override
     {
         QAccessibleInterface* image = picture();
         if (image && index == 0)
             return image;
-        return QAccessibleWidget::child(image ? index - 1 : index);
+        if (index < 0)
+            return nullptr;
+        const auto& labels = form()->labels();
+        const auto& buttons = form()->buttons();
+        std::size_t i = std::size_t(image ? index - 1 : index);
+        if (i < labels.size())
+            return QAccessible::queryAccessibleInterface(labels[i]);
+        i -= labels.size();
+        return i < buttons.size() ? QAccessible::queryAccessibleInterface(buttons[i]) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
+        if (!child)
+            return -1;
         QAccessibleInterface* image = picture();
         if (image && child == image)
             return 0;
-        const int index = QAccessibleWidget::indexOfChild(child);
-        return image && index >= 0 ? index + 1 : index;
+        int index = image ? 1 : 0;
+        for (LabelWidget* label : form()->labels()) {
+            if (child->object() == label)
+                return index;
+            ++index;
+        }
+        for (FormButton* button : form()->buttons()) {
+            if (child->object() == button)
+                return index;
+            ++index;
+        }
+        return -1;
     }
     QAccessibleInterface* childAt(int x, int y) const override
     {
@@ -232,14 +260,15 @@ public:
     }
 
 private:
+    FormWindow* form() const { return static_cast<FormWindow*>(widget()); }
+
     // Made when it is first asked for, and kept while the form exists.
     QAccessibleInterface* picture() const
     {
         if (!m_picture) {
-            auto* form = static_cast<FormWindow*>(widget());
-            if (form->pictureRect().isEmpty())
+            if (form()->pictureRect().isEmpty())
                 return nullptr;
-            m_picture = new PictureAccessibility(form);
+            m_picture = new PictureAccessibility(form());
             QAccessible::registerAccessibleInterface(m_picture);
         }
         return m_picture;

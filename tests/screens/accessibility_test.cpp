@@ -145,6 +145,32 @@ TEST(FormAccessibilityChildren, AFormWithoutAPictureHasNoImage)
         EXPECT_NE(window->child(i)->role(), QAccessible::Graphic) << i;
 }
 
+// The names of a window's accessible children, in their order.
+QStringList childNames(QWidget* window)
+{
+    QStringList names;
+    QAccessibleInterface* form = QAccessible::queryAccessibleInterface(window);
+    for (int i = 0; i < form->childCount(); ++i)
+        names << form->child(i)->text(QAccessible::Name);
+    return names;
+}
+
+// A screen reader reads a form in one order, labels top to bottom and then
+// the buttons in tab order, wherever the focus is: the focused button
+// standing above its neighbours does not move it in that order.
+TEST(FormAccessibilityChildren, TheReadingOrderDoesNotFollowTheFocus)
+{
+    Program program;
+    const QStringList atShow = childNames(program.visible());
+    ASSERT_EQ(atShow.size(), 8);
+    EXPECT_EQ(atShow.mid(4), (QStringList{QStringLiteral("心理測驗"), QStringLiteral("離開"), QStringLiteral("生肖分析"),
+                                          QStringLiteral("星座運勢")}));
+    for (int i = 0; i < 3; ++i) {
+        program.key(Qt::Key_Tab);
+        EXPECT_EQ(childNames(program.visible()), atShow) << "focus on " << program.focused().toStdString();
+    }
+}
+
 // Every label of every form, as a screen reader gets it: its caption with
 // each line break as "\n" and no carriage return left; ratings aside.
 class LabelNames : public ::testing::TestWithParam<FormName> {};
