@@ -252,11 +252,14 @@ public:
     }
     QAccessibleInterface* childAt(int x, int y) const override
     {
-        // The labels and buttons lie above the picture.
-        if (QAccessibleInterface* control = QAccessibleWidget::childAt(x, y))
-            return control;
-        QAccessibleInterface* image = picture();
-        return image && image->rect().contains(x, y) ? image : nullptr;
+        // The one on top where they overlap: buttons above labels, labels
+        // above the picture, a lower label above a higher one.
+        for (int i = childCount() - 1; i >= 0; --i) {
+            QAccessibleInterface* control = child(i);
+            if (control && control->isValid() && control->rect().contains(x, y))
+                return control;
+        }
+        return nullptr;
     }
 
 private:

@@ -90,6 +90,12 @@ TEST_P(AnimalPageAccessibility, ThePictureIsAnImageNamedByTheAnimal)
     const QRect where(page->mapToGlobal(QPoint(0, 0)), QSize(100, 120));
     EXPECT_EQ(picture->rect(), where);
     EXPECT_EQ(window->childAt(where.center().x(), where.center().y()), picture);
+    // Where 回首頁 covers the ratings' bottom row, the button is what lies there.
+    const QPoint covered = page->mapToGlobal(QPoint(50, 176));
+    QAccessibleInterface* top = window->childAt(covered.x(), covered.y());
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->role(), QAccessible::Button);
+    EXPECT_EQ(top->text(QAccessible::Name), QStringLiteral("回首頁"));
     QAccessibleImageInterface* image = picture->imageInterface();
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->imageDescription(), QString::fromUtf8(GetParam().animal));
