@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using namespace vellimor;
 using namespace vellimor::test;
 
@@ -139,6 +141,57 @@ INSTANTIATE_TEST_SUITE_P(
                       AnimalPage{"Goat", "Command8", "form84", "羊", "桃花運：五個圓點中的一個", "偏財運：五個圓點中的五個"},
                       AnimalPage{"Pig", "Command12", "form88", "豬", "桃花運：五個圓點中的兩個", "偏財運：五個圓點中的一個"}),
     [](const ::testing::TestParamInfo<AnimalPage>& info) { return std::string(info.param.name); });
+
+// Which label names a rating, on a made-up form: the nearest one above it
+// whose box spans the rating's middle, whatever the names and tab order; a
+// rating with none above it says its count alone.
+constexpr std::array<Label, 6> kRatingLabels{{
+    {.name = "Label1", .caption = "上", .rect = {0, 0, 1200, 300}, .tabIndex = 0},
+    {.name = "Label2", .caption = "甲\r\n", .rect = {0, 300, 1200, 300}, .tabIndex = 1},
+    {.name = "Label3", .caption = "乙", .rect = {1185, 300, 1200, 300}, .tabIndex = 2},
+    {.name = "Label4", .caption = "●○○", .rect = {0, 585, 1200, 300}, .tabIndex = 5},
+    {.name = "Label5", .caption = "●●○○", .rect = {1185, 585, 1200, 300}, .tabIndex = 3},
+    {.name = "Label6", .caption = "○", .rect = {2400, 585, 600, 300}, .tabIndex = 4},
+}};
+constexpr std::array<CommandButton, 1> kRatingButtons{{
+    {.name = "Command1", .caption = "結束", .rect = {0, 1200, 1200, 300}, .tabIndex = 6},
+}};
+constexpr std::array<Form, 1> kRatingForms{{
+    {.name = "Form00", .caption = "評", .client = {60, 345, 3000, 1500}, .startUpPosition = 2,
+     .labels = kRatingLabels, .buttons = kRatingButtons},
+}};
+
+const Catalogue& ratingCatalogue()
+{
+    static const std::array<Subsystem, 1> subsystems{{{"ratings", kRatingForms, {}}}};
+    static const Catalogue catalogue(subsystems);
+    return catalogue;
+}
+
+struct RatingName {
+    const char* label;
+    const char* name;
+};
+
+class RatingTitle : public ::testing::TestWithParam<RatingName> {};
+
+TEST_P(RatingTitle, IsTheLabelDirectlyAboveInTheSameColumn)
+{
+    Program program(ratingCatalogue());
+    LabelWidget* rating = program.visible()->label(GetParam().label);
+    ASSERT_NE(rating, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(rating)->text(QAccessible::Name), QString::fromUtf8(GetParam().name));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layout, RatingTitle,
+    ::testing::Values(
+        // Under 甲 (its line break dropped), not the farther 上; 乙 overlaps
+        // the column by a pixel but does not span its middle.
+        RatingName{"Label4", "甲：三個圓點中的一個"},
+        RatingName{"Label5", "乙：四個圓點中的兩個"},
+        RatingName{"Label6", "一個圓點中的零個"}),
+    [](const ::testing::TestParamInfo<RatingName>& info) { return std::string(info.param.label); });
 
 // A form without a picture holds only its labels and buttons.
 TEST(FormAccessibilityChildren, AFormWithoutAPictureHasNoImage)
