@@ -5,9 +5,9 @@
 // button always shows the style's focus mark, from the moment its form is
 // shown, not only after a Tab in that window. Where buttons overlap their
 // neighbours, the focused one stands above them, so that its mark shows
-// whole; without the focus it goes back to its place in the tab order. Input that
-// reaches it while its form is hidden (queued before a route hid the form)
-// is dropped.
+// whole; without the focus it goes back to its place in the tab order.
+// Input that reaches it while its form is hidden (queued before a route hid
+// the form) is dropped.
 #pragma once
 
 #include "model.h"
