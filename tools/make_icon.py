@@ -12,6 +12,12 @@ one three times for 48, the 32 one two and four times for 64 and 128).
 The PNGs are written with Pillow (Debian package python3-pil); the icon
 file is written here, since Pillow cannot write 4-bit icon images.
 
+The program itself takes the five PNG images as raw pixels, which it needs
+no decoder for: assets/vellimor-icon.argb holds them one after another, 16,
+32, 48, 64 and 128 pixels square, each row by row from the top, a pixel as
+a 32-bit little-endian word 0xAARRGGBB (every pixel is either opaque or
+wholly transparent: 0x00000000).
+
     python3 tools/make_icon.py [repository root]
 """
 import struct
@@ -113,6 +119,24 @@ def write_pngs(root, rows, factors):
         image.resize((size, size), Image.Resampling.NEAREST).save(root / f'assets/vellimor-{size}.png', optimize=True)
 
 
+def enlarged(rows, factor):
+    """The drawing enlarged pixel for pixel."""
+    return [''.join(ch * factor for ch in row) for row in rows for _ in range(factor)]
+
+
+def write_raw(path, drawings):
+    data = bytearray()
+    for rows in drawings:
+        for row in rows:
+            for ch in row:
+                if ch == '.':
+                    data += struct.pack('<I', 0)
+                else:
+                    r, g, b = VGA[COLOUR_INDEX[ch]]
+                    data += struct.pack('<I', 0xFF000000 | r << 16 | g << 8 | b)
+    path.write_bytes(bytes(data))
+
+
 def main():
     root = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent
     big = read_grid(root / 'assets/src/icon-32.txt')
@@ -125,6 +149,8 @@ def main():
     write_ico(root / 'assets/vellimor.ico', images)
     write_pngs(root, big, (1, 2, 4))
     write_pngs(root, small, (1, 3))
+    write_raw(root / 'assets/vellimor-icon.argb',
+              [small, big, enlarged(small, 3), enlarged(big, 2), enlarged(big, 4)])
 
 
 if __name__ == '__main__':

@@ -6,6 +6,7 @@
 #include "formwindow.h"
 #include "homemenu.h"
 #include "labelwidget.h"
+#include "programicon.h"
 #include "units.h"
 #include "x11desktop.h"
 
@@ -117,7 +118,7 @@ void setUpApplication(QApplication& app)
     app.setApplicationName(QStringLiteral("vellimor"));
     app.setApplicationDisplayName(QString());
     app.setDesktopFileName(QStringLiteral("org.vellimor.Vellimor"));
-    app.setWindowIcon(QIcon(QStringLiteral(":/assets/vellimor.ico")));
+    app.setWindowIcon(programIcon());
     // Windows are only ever closed on purpose; the form table decides when
     // that ends the program.
     app.setQuitOnLastWindowClosed(false);

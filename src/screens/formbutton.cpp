@@ -88,6 +88,34 @@ bool FormButton::event(QEvent* event)
     return QPushButton::event(event);
 }
 
+void FormButton::focusInEvent(QFocusEvent* event)
+{
+    // The focus mark runs round the button's edge, and a later neighbour
+    // overlapping that edge would cover it: the focused button lies on top.
+    // Every button is above every label, so this changes only the order
+    // among buttons.
+    raise();
+    QPushButton::focusInEvent(event);
+}
+
+void FormButton::focusOutEvent(QFocusEvent* event)
+{
+    // Back to its place in the tab order, below the buttons that follow it,
+    // so that an unfocused button always looks the same whichever button had
+    // the focus before. The others are in tab order already: only the
+    // focused one ever leaves it.
+    FormButton* above = nullptr;
+    for (QObject* child : parentWidget()->children()) {
+        auto* sibling = qobject_cast<FormButton*>(child);
+        if (sibling && sibling != this && sibling->m_button.tabIndex > m_button.tabIndex
+            && (!above || sibling->m_button.tabIndex < above->m_button.tabIndex))
+            above = sibling;
+    }
+    if (above)
+        stackUnder(above);
+    QPushButton::focusOutEvent(event);
+}
+
 void FormButton::keyPressEvent(QKeyEvent* event)
 {
     // A plain push button outside a dialog ignores Enter; here Enter presses

@@ -3,9 +3,11 @@
 // shown exactly (no access keys), Enter pressing it like Space, and in
 // graphical style its face painted in its own back colour. The focused
 // button always shows the style's focus mark, from the moment its form is
-// shown, not only after a Tab in that window. Input that
-// reaches it while its form is hidden (queued before a route hid the form)
-// is dropped.
+// shown, not only after a Tab in that window. Where buttons overlap their
+// neighbours, the focused one stands above them, so that its mark shows
+// whole; without the focus it goes back to its place in the tab order.
+// Input that reaches it while its form is hidden (queued before a route hid
+// the form) is dropped.
 #pragma once
 
 #include "model.h"
@@ -25,6 +27,8 @@ public:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void initStyleOption(QStyleOptionButton* option) const override;
 

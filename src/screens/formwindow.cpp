@@ -141,12 +141,160 @@ void FormWindow::focusFirstButton()
         m_buttons.front()->setFocus(Qt::OtherFocusReason);
 }
 
+namespace {
+
+// A form's picture as a screen reader meets it: an image named by the form's
+// caption (on the animal pages, the animal), standing where it is painted.
+// It is no widget of its own, since the form paints it: the form's
+// accessible window holds it as its first child.
+class PictureAccessibility : public QAccessibleInterface, public QAccessibleImageInterface {
+public:
+    explicit PictureAccessibility(FormWindow* form) : m_form(form) {}
+
+    bool isValid() const override { return m_form && !m_form->pictureRect().isEmpty(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_form ? m_form->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_form.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name && m_form ? m_form->windowTitle() : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QAccessible::Role role() const override { return QAccessible::Graphic; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = !m_form || !m_form->isVisible();
+        return state;
+    }
+    QRect rect() const override
+    {
+        if (!m_form)
+            return {};
+        const QRect area = m_form->pictureRect();
+        return QRect(m_form->mapToGlobal(area.topLeft()), area.size());
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ImageInterface ? static_cast<QAccessibleImageInterface*>(this) : nullptr;
+    }
+
+    QString imageDescription() const override { return text(QAccessible::Name); }
+    QSize imageSize() const override { return m_form ? m_form->pictureRect().size() : QSize(); }
+    QPoint imagePosition() const override { return rect().topLeft(); }
+
+private:
+    QPointer<FormWindow> m_form;
+};
+
+class FormAccessibility : public QAccessibleWidget {
+public:
+    explicit FormAccessibility(FormWindow* form)
+        : QAccessibleWidget(form, QAccessible::Window)
+    {
+    }
+    ~FormAccessibility() override
+    {
+        if (m_picture)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(m_picture));
+    }
+
+    // Its caption is its window title, which the toolkit gives as the name.
+    //
+    // Its children come in one order, whatever their stacking: the focused
+    // button is raised above its neighbours, and a screen reader's reading
+    // order must not follow the focus. The picture first, then the labels
+    // top to bottom, then the buttons in tab order.
+
+    int childCount() const override
+    {
+        return (picture() ? 1 : 0) + int(form()->labels().size() + form()->buttons().size());
+    }
+    QAccessibleInterface* child(int index) const override
+    {
+        QAccessibleInterface* image = picture();
+        if (image && index == 0)
+            return image;
+        if (index < 0)
+            return nullptr;
+        const auto& labels = form()->labels();
+        const auto& buttons = form()->buttons();
+        std::size_t i = std::size_t(image ? index - 1 : index);
+        if (i < labels.size())
+            return QAccessible::queryAccessibleInterface(labels[i]);
+        i -= labels.size();
+        return i < buttons.size() ? QAccessible::queryAccessibleInterface(buttons[i]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (!child)
+            return -1;
+        QAccessibleInterface* image = picture();
+        if (image && child == image)
+            return 0;
+        int index = image ? 1 : 0;
+        for (LabelWidget* label : form()->labels()) {
+            if (child->object() == label)
+                return index;
+            ++index;
+        }
+        for (FormButton* button : form()->buttons()) {
+            if (child->object() == button)
+                return index;
+            ++index;
+        }
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        // The one on top where they overlap: buttons above labels, labels
+        // above the picture, a lower label above a higher one.
+        for (int i = childCount() - 1; i >= 0; --i) {
+            QAccessibleInterface* control = child(i);
+            if (control && control->isValid() && control->rect().contains(x, y))
+                return control;
+        }
+        return nullptr;
+    }
+
+private:
+    FormWindow* form() const { return static_cast<FormWindow*>(widget()); }
+
+    // Made when it is first asked for, and kept while the form exists.
+    QAccessibleInterface* picture() const
+    {
+        if (!m_picture) {
+            if (form()->pictureRect().isEmpty())
+                return nullptr;
+            m_picture = new PictureAccessibility(form());
+            QAccessible::registerAccessibleInterface(m_picture);
+        }
+        return m_picture;
+    }
+
+    mutable QAccessibleInterface* m_picture = nullptr;
+};
+
+}  // namespace
+
 QAccessibleInterface* FormWindow::accessibleInterface(const QString& className, QObject* object)
 {
-    // Its caption is its window title, which the toolkit gives as the name.
     if (className == QLatin1String(staticMetaObject.className()))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+        return new FormAccessibility(static_cast<FormWindow*>(object));
     return nullptr;
+}
+
+QRect FormWindow::pictureRect() const
+{
+    if (m_picture.isNull())
+        return {};
+    // One bitmap pixel is 15 twips: natural size at 96 dots per inch.
+    return QRect(0, 0, twipsToPixels(m_picture.width() * 15, m_dpi), twipsToPixels(m_picture.height() * 15, m_dpi));
 }
 
 void FormWindow::placeClientAt(const QPoint& topLeft)
@@ -262,12 +410,8 @@ void FormWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), resolveColor(m_form.backColor.value_or(kButtonFace), palette()));
-    if (!m_picture.isNull()) {
-        // One bitmap pixel is 15 twips: natural size at 96 dots per inch.
-        const QSize size(twipsToPixels(m_picture.width() * 15, m_dpi),
-                         twipsToPixels(m_picture.height() * 15, m_dpi));
-        painter.drawImage(QRect(QPoint(0, 0), size), m_picture);
-    }
+    if (!m_picture.isNull())
+        painter.drawImage(pictureRect(), m_picture);
 }
 
 void FormWindow::closeEvent(QCloseEvent* event)

@@ -67,9 +67,14 @@ public:
     // On a first show the focus goes to the button with the lowest tab index.
     void focusFirstButton();
 
-    // What a screen reader is told of a form: a window named by its caption.
-    // Installed as an accessibility factory at start-up.
+    // What a screen reader is told of a form: a window named by its caption,
+    // holding its picture, if any, as an image named by the caption too, and
+    // then its labels and buttons. Installed as an accessibility factory at
+    // start-up.
     static QAccessibleInterface* accessibleInterface(const QString& className, QObject* object);
+    // Where the picture is painted in the client area (empty if the form has
+    // none, or its controls are not built yet).
+    QRect pictureRect() const;
     bool hasBeenShown() const { return m_hasBeenShown; }
 
     // Lets go of the window underneath, its backing store and the labels'

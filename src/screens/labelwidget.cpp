@@ -26,7 +26,8 @@ LabelWidget::LabelWidget(const Label& label, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (label.font)
         setFont(toQFont(*label.font));
-    setAccessibleName(m_caption);
+    // A screen reader takes a line break as "\n"; the caption keeps CR LF.
+    setAccessibleName(hardLines(m_caption).join(u'\n'));
 }
 
 LabelWidget::~LabelWidget() = default;
@@ -53,8 +54,9 @@ QStringList LabelWidget::hardLines(const QString& caption)
 namespace {
 
 // A rating is a row of filled and empty dots ("●●○○○"); read out, the dots
-// say nothing, so a rating label also tells how many of them are filled.
-QString ratingDescription(const QString& caption)
+// say nothing, so a rating is named by how many of them are filled, empty
+// if the caption is no rating.
+QString ratingCount(const QString& caption)
 {
     if (caption.isEmpty())
         return {};
@@ -75,23 +77,54 @@ QString ratingDescription(const QString& caption)
     return numbers[total] + QStringLiteral("個圓點中的") + numbers[filled] + QStringLiteral("個");
 }
 
+// What a rating rates: the label that stands directly above it in its
+// column, the nearest of those whose box spans the rating's middle; nullptr
+// if none does.
+const LabelWidget* titleAbove(const LabelWidget* rating)
+{
+    const TwipRect& own = rating->description().rect;
+    const int middle = own.left + own.width / 2;
+    const LabelWidget* title = nullptr;
+    for (const QObject* child : rating->parentWidget()->children()) {
+        const auto* other = qobject_cast<const LabelWidget*>(child);
+        if (!other || other == rating)
+            continue;
+        const TwipRect& box = other->description().rect;
+        if (box.top < own.top && box.left <= middle && middle < box.left + box.width
+            && (!title || box.top > title->description().rect.top))
+            title = other;
+    }
+    return title;
+}
+
 class LabelAccessibility : public QAccessibleWidget {
 public:
     explicit LabelAccessibility(LabelWidget* label)
-        : QAccessibleWidget(label, QAccessible::StaticText, label->caption())
-        , m_description(ratingDescription(label->caption()))
+        : QAccessibleWidget(label, QAccessible::StaticText)
+        , m_name(nameOf(label))
     {
     }
 
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Description && !m_description.isEmpty())
-            return m_description;
+        if (t == QAccessible::Name)
+            return m_name;
         return QAccessibleWidget::text(t);
     }
 
 private:
-    QString m_description;
+    // A rating is named by its title and its count ("桃花運：五個圓點中的兩個"),
+    // every other label by its caption.
+    static QString nameOf(const LabelWidget* label)
+    {
+        const QString count = ratingCount(label->caption());
+        if (count.isEmpty())
+            return label->accessibleName();
+        const LabelWidget* title = titleAbove(label);
+        return title ? title->accessibleName().trimmed() + QStringLiteral("：") + count : count;
+    }
+
+    QString m_name;
 };
 
 }  // namespace

@@ -36,7 +36,9 @@ public:
     static QStringList hardLines(const QString& caption);
 
     // What a screen reader is told of a label: static text with its
-    // caption. Installed as an accessibility factory at start-up.
+    // caption, its line breaks as "\n"; a rating (a row of dots) by its
+    // title, the label above it, and how many of its dots are filled.
+    // Installed as an accessibility factory at start-up.
     static QAccessibleInterface* accessibleInterface(const QString& className, QObject* object);
 
     // Lays the caption out, and makes the picture of a label that keeps

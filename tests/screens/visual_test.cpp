@@ -154,6 +154,167 @@ TEST(FocusMark, AfterAMouseClickThatLeavesTheFormOnScreenTheMarkStays)
     expectOneFullMark(program, "Form65 after a mouse press");
 }
 
+// ---- A mark no neighbour covers ------------------------------------------
+
+// The buttons of the choosers' grids and of the home menu overlap their
+// neighbours by a pixel, just where the focus mark runs. How much of each
+// edge of a button, as the window shows it, is the edge the button draws on
+// its own, from 0 to 1; the three pixels at each end, where the style rounds
+// the corners, are left out.
+struct EdgeShares {
+    double top = 0, bottom = 0, left = 0, right = 0;
+    bool whole() const { return top == 1 && bottom == 1 && left == 1 && right == 1; }
+};
+
+std::ostream& operator<<(std::ostream& out, const EdgeShares& e)
+{
+    return out << "top " << e.top << ", bottom " << e.bottom << ", left " << e.left << ", right " << e.right;
+}
+
+QImage alone(QWidget* button)
+{
+    return button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The pixels along one edge of `own` (a button drawn alone) that `shown`
+// (the window) has the same, as a share; `offset` places the button in the
+// window.
+double edgeShare(const QImage& shown, const QImage& own, const QPoint& offset, bool horizontal, int line)
+{
+    constexpr int kCorner = 3;
+    const int length = horizontal ? own.width() : own.height();
+    int same = 0;
+    int all = 0;
+    for (int i = kCorner; i < length - kCorner; ++i) {
+        const QPoint p = horizontal ? QPoint(i, line) : QPoint(line, i);
+        ++all;
+        same += shown.pixel(p + offset) == own.pixel(p) ? 1 : 0;
+    }
+    return all ? double(same) / all : 0;
+}
+
+EdgeShares shownEdges(FormWindow* window, FormButton* button, const QImage& own)
+{
+    const QImage shown = grabClient(window);
+    const QPoint at = button->geometry().topLeft();
+    return {edgeShare(shown, own, at, true, 0), edgeShare(shown, own, at, true, own.height() - 1),
+            edgeShare(shown, own, at, false, 0), edgeShare(shown, own, at, false, own.width() - 1)};
+}
+
+// How many pixels of the four edges differ between two looks of a button.
+int edgeDifference(const QImage& a, const QImage& b)
+{
+    int count = 0;
+    for (int x = 0; x < a.width(); ++x)
+        count += (a.pixel(x, 0) != b.pixel(x, 0)) + (a.pixel(x, a.height() - 1) != b.pixel(x, b.height() - 1));
+    for (int y = 0; y < a.height(); ++y)
+        count += (a.pixel(0, y) != b.pixel(0, y)) + (a.pixel(a.width() - 1, y) != b.pixel(b.width() - 1, y));
+    return count;
+}
+
+enum class Mover { Tab, ShiftTab, MousePress };
+
+struct WholeMarkCase {
+    const char* name;
+    QStringList path;  // presses from the home menu
+    const char* form;
+    Mover mover;
+};
+
+void PrintTo(const WholeMarkCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class WholeFocusMark : public ::testing::TestWithParam<WholeMarkCase> {};
+
+// From the form's show on, the focus is moved to each button in turn; each
+// time, the focused button shows its whole edge, mark included, as it draws
+// it alone, and the mark it draws differs from its edge without the focus.
+TEST_P(WholeFocusMark, TheFocusedButtonShowsItsWholeMark)
+{
+    const WholeMarkCase& c = GetParam();
+    Program program;
+    program.clickPath(c.path);
+    ASSERT_EQ(program.visibleName(), c.form);
+    FormWindow* window = program.visible();
+    const std::vector<FormButton*>& buttons = window->buttons();
+    const auto check = [&](const QString& when) {
+        FormButton* focused = window->button(program.focused().toStdString());
+        if (!focused) {
+            ADD_FAILURE() << when.toStdString() << ": no button has the focus";
+            return QImage();
+        }
+        const QImage own = alone(focused);
+        const EdgeShares shares = shownEdges(window, focused, own);
+        EXPECT_TRUE(shares.whole()) << when.toStdString() << ": " << focused->text().toStdString() << " shows " << shares;
+        return own;
+    };
+    QString previous = program.focused();
+    QImage previousOwn = check(QStringLiteral("first show"));
+    for (std::size_t step = 0; step < buttons.size(); ++step) {
+        switch (c.mover) {
+        case Mover::Tab:
+            program.key(Qt::Key_Tab);
+            break;
+        case Mover::ShiftTab:
+            program.key(Qt::Key_Tab, Qt::ShiftModifier);
+            break;
+        case Mover::MousePress: {
+            // Pressed, and released outside the window: the focus moves and
+            // nothing is pressed.
+            FormButton* target = buttons[(step + 1) % buttons.size()];
+            QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, target->rect().center());
+            const QPoint outside = target->mapFrom(window, QPoint(-40, -40));
+            QTest::mouseMove(target, outside);
+            QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, outside);
+            settle();
+            break;
+        }
+        }
+        ASSERT_EQ(program.visibleName(), c.form);
+        ASSERT_NE(program.focused(), previous);
+        EXPECT_GT(edgeDifference(previousOwn, alone(window->button(previous.toStdString()))), 100)
+            << previous.toStdString() << ": no mark to cover";
+        previous = program.focused();
+        previousOwn = check(QStringLiteral("step %1").arg(step + 1));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grids, WholeFocusMark,
+    ::testing::Values(WholeMarkCase{"HomeMenuByTab", {}, "Form00", Mover::Tab},
+                      WholeMarkCase{"HomeMenuByShiftTab", {}, "Form00", Mover::ShiftTab},
+                      WholeMarkCase{"HomeMenuByMouse", {}, "Form00", Mover::MousePress},
+                      WholeMarkCase{"SignChooserByTab", {"Command1"}, "Form66", Mover::Tab},
+                      WholeMarkCase{"SignChooserByShiftTab", {"Command1"}, "Form66", Mover::ShiftTab},
+                      WholeMarkCase{"SignChooserByMouse", {"Command1"}, "Form66", Mover::MousePress},
+                      // Back on the chooser after 射手座 was clicked: the
+                      // focus is still on it.
+                      WholeMarkCase{"SignChooserAfterAClick", {"Command1", "Command9", "Command1", "Command1"}, "Form66", Mover::Tab},
+                      WholeMarkCase{"AnimalChooserByTab", {"Command3"}, "Form65", Mover::Tab},
+                      WholeMarkCase{"AnimalChooserByMouse", {"Command3"}, "Form65", Mover::MousePress}),
+    [](const ::testing::TestParamInfo<WholeMarkCase>& info) { return std::string(info.param.name); });
+
+// Whatever way the focus took, once it is back on a button the window looks
+// exactly as it did the last time that button had it: a button that had the
+// focus goes back to its place among its neighbours.
+TEST(FocusMark, TheWindowLooksTheSameWheneverTheSameButtonHasTheFocus)
+{
+    for (const QStringList& path : {QStringList{}, QStringList{"Command1"}, QStringList{"Command3"}}) {
+        Program program;
+        program.clickPath(path);
+        FormWindow* window = program.visible();
+        ASSERT_NE(window, nullptr);
+        const QImage atShow = grabClient(window);
+        program.key(Qt::Key_Tab);
+        program.key(Qt::Key_Tab);
+        program.key(Qt::Key_Tab, Qt::ShiftModifier);
+        program.key(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(differingPixels(atShow, grabClient(window)), 0) << window->objectName().toStdString();
+    }
+}
+
 // ---- Bold ------------------------------------------------------------------
 
 // The ink of a caption: how much darker than the white box each pixel is,

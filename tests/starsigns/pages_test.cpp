@@ -202,12 +202,15 @@ TEST(SignChooser, TheGridCoversTheClientAreaAndNeighboursShareOneEdge)
     // focus mark on its edge).
     const QRgb edge = grid.pixel(0, 36);
     ASSERT_NE(edge, grid.pixel(2, 36));
-    const auto edgesAcross = [&](int y, int from, int to) {
-        return pixelsNear(grid, QRect(QPoint(from, y), QPoint(to, y)), QColor(edge)).count;
+    // The focused button lies above its neighbours: where it meets them,
+    // the one shared edge is its mark.
+    const QRgb mark = grid.pixel(0, 12);
+    ASSERT_NE(mark, edge);
+    const auto edges = [&](const QRect& line) {
+        return pixelsNear(grid, line, QColor(edge)).count + pixelsNear(grid, line, QColor(mark)).count;
     };
-    const auto edgesDown = [&](int x, int from, int to) {
-        return pixelsNear(grid, QRect(QPoint(x, from), QPoint(x, to)), QColor(edge)).count;
-    };
+    const auto edgesAcross = [&](int y, int from, int to) { return edges(QRect(QPoint(from, y), QPoint(to, y))); };
+    const auto edgesDown = [&](int x, int from, int to) { return edges(QRect(QPoint(x, from), QPoint(x, to))); };
     for (const int row : {12, 36, 60, 84}) {
         SCOPED_TRACE(row);
         EXPECT_EQ(edgesAcross(row, 95, 113), 1);

@@ -99,21 +99,30 @@ public:
         std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vellimor-inspect-test.XXXXXX";
         if (::mkdtemp(pattern.data()))
             m_path = pattern;
+        // A desktop session gives every program a private runtime folder;
+        // without one the toolkit complains on stderr.
+        std::string runtime = std::string(tmp && *tmp ? tmp : "/tmp") + "/vellimor-inspect-runtime.XXXXXX";
+        if (::mkdtemp(runtime.data()))
+            m_runtime = runtime;
     }
     ~Scratch()
     {
         if (!m_path.empty())
             removeTree(m_path);
+        if (!m_runtime.empty())
+            removeTree(m_runtime);
     }
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
 
-    bool isValid() const { return !m_path.empty(); }
+    bool isValid() const { return !m_path.empty() && !m_runtime.empty(); }
     const std::string& path() const { return m_path; }
+    const std::string& runtime() const { return m_runtime; }
     std::string file(const std::string& name) const { return m_path + '/' + name; }
 
 private:
     std::string m_path;
+    std::string m_runtime;
 };
 
 // Runs the built tool with the given arguments (bytes, passed unchanged),
@@ -152,6 +161,7 @@ Exit runTool(const Scratch& scratch, const Launch& launch)
             const rlimit limit{launch.fileSizeLimit, launch.fileSizeLimit};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
+        ::setenv("XDG_RUNTIME_DIR", scratch.runtime().c_str(), 1);
         ::alarm(120);  // a hung tool ends as a failure, not a stuck suite
         std::vector<char*> argv{const_cast<char*>(VELLIMOR_INSPECT)};
         for (const std::string& argument : launch.arguments)
@@ -282,6 +292,46 @@ INSTANTIATE_TEST_SUITE_P(
         LostOutput{"ClosedStandardOutput", Output::Closed, "Bad file descriptor"}),
     [](const ::testing::TestParamInfo<LostOutput>& info) { return std::string(info.param.name); });
 
+// ------------------------------------------------------------ options
+
+struct UnknownOption {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* named;  // how stderr must name the option
+};
+
+void PrintTo(const UnknownOption& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class InspectUnknownOption : public ::testing::TestWithParam<UnknownOption> {};
+
+TEST_P(InspectUnknownOption, IsNamedAsTyped)
+{
+    Scratch scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const Exit run = runTool(scratch, {GetParam().arguments});
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    const std::string first = run.err.substr(0, run.err.find('\n'));
+    EXPECT_NE(first.find(std::string("unknown option: ") + GetParam().named), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("usage: vellimor-inspect describe"), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, InspectUnknownOption,
+    ::testing::Values(
+        // The toolkit's own option, which the tool does not take: one word,
+        // not eight one-letter options.
+        UnknownOption{"SingleDashWord", {"-platform"}, "-platform"},
+        UnknownOption{"SingleDashWordAfterTheVerb", {"render", "-platform", "xcb", "pictures"}, "-platform"},
+        UnknownOption{"DoubleDashWithValue", {"describe", "--platform=xcb"}, "--platform=xcb"},
+        UnknownOption{"SingleLetter", {"-x", "describe"}, "-x"},
+        UnknownOption{"AfterHelpSpelledAsAWord", {"-help", "-q"}, "-q"}),
+    [](const ::testing::TestParamInfo<UnknownOption>& info) { return std::string(info.param.name); });
+
 // ------------------------------------------------------------ render
 
 TEST(InspectRender, WritesIntoADirectoryWhoseNameIsNotUtf8)
@@ -297,6 +347,9 @@ TEST(InspectRender, WritesIntoADirectoryWhoseNameIsNotUtf8)
     const Exit run = runTool(scratch, {{"render", target}});
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.status, 0) << run.err;
+    // A run that succeeds says nothing.
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "");
 
     std::set<std::string> expected;
     for (const auto& [name, size] : forms) {

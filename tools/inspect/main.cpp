@@ -347,6 +347,40 @@ int usage(const QString& error)
     return 2;
 }
 
+// The argument that gave the parser the unknown option `name`, as the user
+// typed it ("-platform", "--bogus=1"), or empty if none did.
+std::string unknownOptionAsTyped(int argc, char** argv, const QString& name)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--")
+            break;
+        if (argument.size() < 2 || argument[0] != '-')
+            continue;
+        QString word = QString::fromLocal8Bit(argument.c_str()).mid(argument[1] == '-' ? 2 : 1);
+        word = word.left(word.indexOf(u'='));
+        if (word == name)
+            return argument;
+    }
+    return {};
+}
+
+// The offscreen platform cannot raise a window, and says so each time the
+// form table brings a form to the front; for a picture nothing needs to be
+// in front, so exactly that notice is left out. Every other message goes on
+// as the toolkit would print it.
+QtMessageHandler g_toolkitHandler = nullptr;
+
+void withoutRaiseNotice(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message == QLatin1String("This plugin does not support raise()"))
+        return;
+    if (g_toolkitHandler)
+        g_toolkitHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -356,10 +390,20 @@ int main(int argc, char** argv)
         arguments << QString::fromLocal8Bit(argv[i]);
 
     QCommandLineParser parser;
+    // "-platform" is one unknown word, not the eight letters p, l, a, t, f,
+    // o, r and m.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Shows the usage."));
     parser.addOption(help);
-    if (!parser.parse(arguments))
+    if (!parser.parse(arguments)) {
+        const QStringList unknownNames = parser.unknownOptionNames();
+        const std::string unknown = unknownNames.isEmpty() ? std::string()
+                                                           : unknownOptionAsTyped(argc, argv, unknownNames.first());
+        if (!unknown.empty())
+            return usage(QStringLiteral("unknown option: ") + QString::fromLocal8Bit(unknown.c_str())
+                         + QStringLiteral(" (the tool takes no options but -h and --help)"));
         return usage(parser.errorText());
+    }
     if (parser.isSet(help)) {
         std::fputs(kUsage, stdout);
         return writeStandardOutput({}) ? 0 : 1;
@@ -381,6 +425,7 @@ int main(int argc, char** argv)
 
     // Renders are the same whatever desktop runs the tool: offscreen, 96 dpi.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_toolkitHandler = qInstallMessageHandler(withoutRaiseNotice);
     QApplication app(argc, argv);
     setUpApplication(app);
     return render(programCatalogue(), raw.back());

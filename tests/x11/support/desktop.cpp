@@ -567,6 +567,22 @@ Extents Desktop::frameExtents(Window window) const
     return {x + border, outer.width + border - client.width - x, y + border, outer.height + border - client.height - y};
 }
 
+std::vector<std::pair<int, int>> Desktop::iconSizes(Window window) const
+{
+    // Each image is its width, its height and then its pixels.
+    const std::vector<long> values = longProperty(m_display, window, "_NET_WM_ICON", XA_CARDINAL, 1L << 20);
+    std::vector<std::pair<int, int>> sizes;
+    for (std::size_t i = 0; i + 1 < values.size();) {
+        const long width = values[i];
+        const long height = values[i + 1];
+        if (width <= 0 || height <= 0)
+            break;
+        sizes.emplace_back(int(width), int(height));
+        i += 2 + std::size_t(width) * std::size_t(height);
+    }
+    return sizes;
+}
+
 Rect Desktop::outer(const FormWindow& form) const
 {
     const Extents frame = frameExtents(form.window);

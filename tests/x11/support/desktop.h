@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // Xlib's own header defines macros (None, Bool, Status) that clash with the
@@ -133,6 +134,9 @@ public:
 
     // The frame the window manager put around a client (empty if none).
     Extents frameExtents(WindowId window) const;
+    // The sizes of the images in a window's icon (_NET_WM_ICON), in the
+    // order given, as width x height.
+    std::vector<std::pair<int, int>> iconSizes(WindowId window) const;
     // The outer rectangle of a form's window: its client area plus frame.
     Rect outer(const FormWindow& form) const;
     WindowId inputFocus() const;
@@ -191,9 +195,10 @@ public:
     // How it is started: arguments after the program's name, and changes to
     // the environment of a user's start (name, value; an empty value
     // removes the variable).
+    using Environment = std::vector<std::pair<std::string, std::string>>;
     struct Launch {
         std::vector<std::string> arguments;
-        std::vector<std::pair<std::string, std::string>> environment;
+        Environment environment;
     };
     // Starts build/vellimor (or $VELLIMOR_PROGRAM) on the desktop.
     explicit Program(Desktop& desktop) : Program(desktop, Launch{}) {}

@@ -44,10 +44,10 @@ void RealXTest::TearDown()
     m_desktop.reset();
 }
 
-::testing::AssertionResult RealXTest::restartProgram()
+::testing::AssertionResult RealXTest::restartProgram(const Program::Environment& extra)
 {
     m_program.reset();
-    m_program = std::make_unique<Program>(*m_desktop);
+    m_program = std::make_unique<Program>(*m_desktop, Program::Launch{{}, extra});
     return shows("Form00");
 }
 

@@ -33,9 +33,9 @@ protected:
 
     Desktop& desktop() { return *m_desktop; }
     Program& program() { return *m_program; }
-    // Ends the program if it still runs and starts it again; waits for the
-    // home menu.
-    ::testing::AssertionResult restartProgram();
+    // Ends the program if it still runs and starts it again, with the extra
+    // variables given; waits for the home menu.
+    ::testing::AssertionResult restartProgram(const Program::Environment& extra = {});
 
     // The program is quiet with exactly this form on screen and no other
     // form's window mapped.
