@@ -40,19 +40,22 @@ void FormButton::initStyleOption(QStyleOptionButton* option) const
         option->state |= QStyle::State_KeyboardFocusChange;
 }
 
-void FormButton::paintEvent(QPaintEvent* event)
+void FormButton::paintEvent(QPaintEvent*)
 {
+    QStylePainter painter(this);
+    // The caption in the font as it is drawn on this device: the face's own
+    // bitmaps where the toolkit draws them, smoothed outlines elsewhere.
+    painter.setFont(drawnFont(font(), devicePixelRatioF()));
+    QStyleOptionButton option;
+    initStyleOption(&option);
     if (m_button.style != kStyleGraphical || !m_button.backColor) {
-        QPushButton::paintEvent(event);
+        painter.drawControl(QStyle::CE_PushButton, option);
         return;
     }
     // The toolkit's look shades and washes out a button's face colour; a
     // graphical-style face shows its own colour as it is, inside the
     // style's edge, which carries the style's focus mark as on every other
     // button; the caption is drawn as the style draws a push button's.
-    QStylePainter painter(this);
-    QStyleOptionButton option;
-    initStyleOption(&option);
     painter.drawControl(QStyle::CE_PushButtonBevel, option);
     QColor face = resolveColor(*m_button.backColor, palette());
     if (isDown())

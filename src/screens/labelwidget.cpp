@@ -146,7 +146,10 @@ void LabelWidget::layOut()
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setAlignment(m_label.alignment == kAlignmentCentre ? Qt::AlignHCenter : Qt::AlignLeft);
-    const QFont font = this->font();
+    // Laid out in the font as it will be drawn on this device, smoothed or
+    // not, so that one set of glyphs serves both.
+    const QFont font = drawnFont(this->font(), devicePixelRatioF());
+    m_drawnFont = font;
     const int boxWidth = width();
     for (const QString& text : hardLines(m_caption)) {
         Paragraph paragraph{std::make_unique<QTextLayout>(text, font, this), 0};
@@ -165,8 +168,15 @@ void LabelWidget::layOut()
     // empty line has no text to take it from (the toolkit would give it the
     // primary face's height, shorter than that of a fallback face that draws
     // the Chinese around it), so it takes the pitch of the label's text lines.
-    qreal textPitch = 0;
+    //
+    // Where the face's own bitmaps set the pitch, every line, empty or not,
+    // stands that far below the one before, also where the outlines draw
+    // the text and the toolkit would give it a line height of its own.
+    const qreal bitmapPitch = bitmapLinePitch(font, logicalDpiY());
+    qreal textPitch = bitmapPitch;
     for (const Paragraph& paragraph : m_paragraphs) {
+        if (bitmapPitch > 0)
+            break;
         for (int i = 0; i < paragraph.layout->lineCount(); ++i) {
             const QTextLine line = paragraph.layout->lineAt(i);
             if (line.textLength() > 0)
@@ -183,7 +193,7 @@ void LabelWidget::layOut()
         for (int i = 0; i < paragraph.layout->lineCount(); ++i) {
             QTextLine line = paragraph.layout->lineAt(i);
             line.setPosition(QPointF(0, y - paragraph.top));
-            y += (line.textLength() == 0 && textPitch > 0) ? textPitch : line.height();
+            y += ((line.textLength() == 0 || bitmapPitch > 0) && textPitch > 0) ? textPitch : line.height();
         }
     }
     m_paragraphs.resize(shown);
@@ -269,7 +279,7 @@ void LabelWidget::paintBox(QPainter& painter)
     painter.fillRect(rect(), resolveColor(m_label.backColor.value_or(kButtonFace), pal));
     const QColor text = resolveColor(m_label.foreColor.value_or(kButtonText), pal);
     painter.setPen(text);
-    painter.setFont(font());
+    painter.setFont(m_drawnFont);
     // Nothing of the caption is drawn outside the box.
     painter.setClipRect(rect(), Qt::IntersectClip);
     for (const Paragraph& paragraph : m_paragraphs) {

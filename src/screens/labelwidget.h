@@ -70,6 +70,7 @@ private:
     const Label& m_label;
     QString m_caption;
     std::vector<Paragraph> m_paragraphs;
+    QFont m_drawnFont;
     bool m_laidOut = false;
     qreal m_laidOutRatio = 0;
     // Decided with the layout, from the font and the pixel ratio: whether
