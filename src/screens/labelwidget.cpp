@@ -14,6 +14,8 @@
 #include <QRawFont>
 #include <QPainter>
 
+#include <cmath>
+
 namespace vellimor {
 
 LabelWidget::LabelWidget(const Label& label, QWidget* parent)
@@ -123,13 +125,12 @@ namespace {
 // does not embolden outlines for a face that has no bold of its own.
 constexpr qreal kOutlineGlyphSize = 64;
 
-bool drawnAsOutlines(const QFont& font, qreal ratio)
-{
-    return QFontInfo(font).pixelSize() * ratio >= kOutlineGlyphSize;
-}
+// Under this size in device pixels a bold that widens strokes as much as
+// large type needs runs neighbouring characters and strokes together.
+constexpr qreal kSmallBoldSize = 20;
 
 // True when the font asks for bold and the face that draws it has none, so
-// that the toolkit makes the bold up.
+// that the bold is made up from the regular glyphs.
 bool synthesisesBold(const QFont& font)
 {
     if (font.weight() < QFont::DemiBold)
@@ -199,8 +200,33 @@ void LabelWidget::layOut()
     m_paragraphs.resize(shown);
     m_laidOut = true;
     m_laidOutRatio = devicePixelRatioF();
-    m_drawnAsOutlines = drawnAsOutlines(font, m_laidOutRatio);
-    m_embolden = m_drawnAsOutlines && synthesisesBold(font);
+    // Made-up bold, as measured against the regular weight (see
+    // docs/small-type.md): where the face's bitmaps are drawn, the toolkit
+    // widens each glyph one pixel to the right inside its advance and
+    // closes the one-pixel gaps between characters; here they stay open.
+    // Smoothed and under 20 device pixels, a pen of a 48th of the em gives
+    // half again the regular ink without joining neighbours; from 20 pixels
+    // a pen of a 24th gives about twice, as the toolkit's own bold does
+    // unscaled below 64 pixels, but not under a pixel ratio, where its
+    // bold fades to 1.5 times.
+    const qreal devicePixels = QFontInfo(font).pixelSize() * m_laidOutRatio;
+    const qreal em = QFontInfo(font).pixelSize();
+    m_bold = Bold::Toolkit;
+    m_boldPen = 0;
+    if (synthesisesBold(font)) {
+        if (font.styleStrategy() & QFont::NoAntialias) {
+            m_bold = Bold::FromBitmaps;
+        } else if (devicePixels < kSmallBoldSize) {
+            m_bold = Bold::FromOutlines;
+            m_boldPen = em / 48;
+        } else if (m_laidOutRatio != 1 || devicePixels >= kOutlineGlyphSize) {
+            m_bold = Bold::FromOutlines;
+            m_boldPen = em / 24;
+        }
+    }
+    // Text this large, or drawn from outlines here, would be filled from
+    // outlines on every paint; the label keeps a picture of its box instead.
+    m_keepsPicture = devicePixels >= kOutlineGlyphSize || m_bold != Bold::Toolkit;
 }
 
 void LabelWidget::ensureLaidOut()
@@ -211,16 +237,27 @@ void LabelWidget::ensureLaidOut()
 
 namespace {
 
-// Draws a laid-out paragraph from its glyph outlines, each outline widened
-// on both sides as the toolkit's own synthetic bold widens the glyphs it
-// caches: by a 24th of the pixel size in all.
-void drawEmboldened(QPainter& painter, const QTextLayout& layout, const QPointF& origin, const QColor& colour)
+// The same face at the same size in the regular weight, for bold made here.
+QRawFont regularOf(const QRawFont& bold, const QFont& drawn)
+{
+    QFont regular(bold.familyName());
+    regular.setPixelSize(qMax(1, int(std::lround(bold.pixelSize()))));
+    regular.setWeight(QFont::Normal);
+    regular.setStyleStrategy(drawn.styleStrategy());
+    regular.setHintingPreference(drawn.hintingPreference());
+    return QRawFont::fromFont(regular);
+}
+
+// Draws a laid-out paragraph from the regular weight's glyph outlines, each
+// outline filled and widened on both sides by a pen `pen` pixels wide.
+void drawEmboldened(QPainter& painter, const QTextLayout& layout, const QPointF& origin, const QColor& colour,
+                    const QFont& drawn, qreal pen)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(origin);
     for (const QGlyphRun& run : layout.glyphRuns()) {
-        const QRawFont font = run.rawFont();
+        const QRawFont font = regularOf(run.rawFont(), drawn);
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         QPainterPath outlines;
@@ -230,9 +267,43 @@ void drawEmboldened(QPainter& painter, const QTextLayout& layout, const QPointF&
             outlines.addPath(glyph);
         }
         painter.fillPath(outlines, colour);
-        painter.strokePath(outlines, QPen(colour, font.pixelSize() / 24, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.strokePath(outlines, QPen(colour, pen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     }
     painter.restore();
+}
+
+bool inkAt(const QImage& ink, int x, int y)
+{
+    return x >= 0 && y >= 0 && x < ink.width() && y < ink.height() && ink.constScanLine(y)[x] >= 128;
+}
+
+// Draws a laid-out paragraph in the regular weight's bitmaps, unscaled,
+// emboldened where gaps stay, in the text colour.
+void drawFromBitmaps(QPainter& painter, const QTextLayout& layout, const QPointF& origin, const QColor& colour,
+                     const QFont& drawn, const QSize& box)
+{
+    QImage ink(box, QImage::Format_Alpha8);
+    ink.fill(0);
+    {
+        QPainter mask(&ink);
+        mask.setPen(Qt::black);
+        for (QGlyphRun run : layout.glyphRuns()) {
+            run.setRawFont(regularOf(run.rawFont(), drawn));
+            mask.drawGlyphRun(origin, run);
+        }
+    }
+    const QImage bold = LabelWidget::emboldenedBitmaps(ink);
+    QImage coloured(box, QImage::Format_ARGB32_Premultiplied);
+    coloured.fill(Qt::transparent);
+    const QRgb full = colour.rgba();
+    for (int y = 0; y < box.height(); ++y) {
+        const uchar* from = bold.constScanLine(y);
+        auto* to = reinterpret_cast<QRgb*>(coloured.scanLine(y));
+        for (int x = 0; x < box.width(); ++x)
+            if (from[x] >= 128)
+                to[x] = full;
+    }
+    painter.drawImage(0, 0, coloured);
 }
 
 }  // namespace
@@ -241,7 +312,7 @@ void LabelWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     ensureLaidOut();
-    if (!m_drawnAsOutlines) {
+    if (!m_keepsPicture) {
         paintBox(painter);
         return;
     }
@@ -268,7 +339,7 @@ void LabelWidget::ensurePicture()
 void LabelWidget::prepare()
 {
     ensureLaidOut();
-    if (m_drawnAsOutlines)
+    if (m_keepsPicture)
         ensurePicture();
 }
 
@@ -283,11 +354,37 @@ void LabelWidget::paintBox(QPainter& painter)
     // Nothing of the caption is drawn outside the box.
     painter.setClipRect(rect(), Qt::IntersectClip);
     for (const Paragraph& paragraph : m_paragraphs) {
-        if (m_embolden)
-            drawEmboldened(painter, *paragraph.layout, QPointF(0, paragraph.top), text);
-        else
-            paragraph.layout->draw(&painter, QPointF(0, paragraph.top));
+        const QPointF origin(0, paragraph.top);
+        switch (m_bold) {
+        case Bold::Toolkit:
+            paragraph.layout->draw(&painter, origin);
+            break;
+        case Bold::FromBitmaps:
+            drawFromBitmaps(painter, *paragraph.layout, origin, text, m_drawnFont, size());
+            break;
+        case Bold::FromOutlines:
+            drawEmboldened(painter, *paragraph.layout, origin, text, m_drawnFont, m_boldPen);
+            break;
+        }
     }
+}
+
+QImage LabelWidget::emboldenedBitmaps(const QImage& ink)
+{
+    QImage bold = ink.copy();
+    for (int y = 0; y < ink.height(); ++y) {
+        for (int x = 0; x < ink.width(); ++x) {
+            if (!inkAt(ink, x, y))
+                continue;
+            int end = x;
+            while (inkAt(ink, end + 1, y))
+                ++end;
+            if (end + 1 < ink.width() && !inkAt(ink, end + 2, y))
+                bold.scanLine(y)[end + 1] = 255;
+            x = end;
+        }
+    }
+    return bold;
 }
 
 }  // namespace vellimor

@@ -11,6 +11,8 @@
 
 #include "model.h"
 
+#include <QFont>
+#include <QImage>
 #include <QPixmap>
 #include <QTextLayout>
 #include <QWidget>
@@ -48,6 +50,13 @@ public:
     // again.
     void releasePicture() { m_picture = QPixmap(); }
 
+    // Small bold made from the regular weight's bitmaps, `ink` an alpha
+    // mask of them (ink where alpha is at least 128): every run of ink
+    // grows one pixel to the right where the pixel beyond it on the same row
+    // is clear, so that no gap between two strokes or two characters
+    // closes.
+    static QImage emboldenedBitmaps(const QImage& ink);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -73,11 +82,19 @@ private:
     QFont m_drawnFont;
     bool m_laidOut = false;
     qreal m_laidOutRatio = 0;
-    // Decided with the layout, from the font and the pixel ratio: whether
-    // the toolkit fills this text from outlines, and whether the bold it
-    // asks for has to be made here.
-    bool m_drawnAsOutlines = false;
-    bool m_embolden = false;
+    // How the bold the font asks for is made, where the face has none of
+    // its own: by the toolkit, or here from the regular weight.
+    enum class Bold {
+        Toolkit,
+        FromBitmaps,   // the regular bitmaps widened where gaps stay
+        FromOutlines,  // the regular outlines filled and widened by a pen
+    };
+    // Decided with the layout, from the font and the pixel ratio: how the
+    // bold is made, the pen's width in the label's pixels, and whether the
+    // label keeps a picture of its box.
+    Bold m_bold = Bold::Toolkit;
+    qreal m_boldPen = 0;
+    bool m_keepsPicture = false;
     // The toolkit keeps no glyph cache for very large text and fills every
     // glyph from its outline on each paint; a label in such a font keeps a
     // picture of its box instead, made again when its size, palette or
