@@ -209,8 +209,8 @@ void LabelWidget::layOut()
     // a pen of a 24th gives about twice, as the toolkit's own bold does
     // unscaled below 64 pixels, but not under a pixel ratio, where its
     // bold fades to 1.5 times.
-    const qreal devicePixels = QFontInfo(font).pixelSize() * m_laidOutRatio;
-    const qreal em = QFontInfo(font).pixelSize();
+    const qreal em = font.pointSizeF() > 0 ? font.pointSizeF() * logicalDpiY() / 72 : QFontInfo(font).pixelSize();
+    const qreal devicePixels = em * m_laidOutRatio;
     m_bold = Bold::Toolkit;
     m_boldPen = 0;
     if (synthesisesBold(font)) {

@@ -643,6 +643,103 @@ QImage drawnBox(const LoneLabel& lone)
 // shows nothing below the height of its own box when its box holds it whole.
 // Then, for each small text, how many of its pixels are in the text colour
 // and how many between it and the ground.
+// A caption drawn black on white by a label of the given font, in a box
+// wide and tall enough for it, as coverage: 0 ground, 1 full ink.
+std::vector<std::vector<float>> drawnCoverage(std::string_view caption, const Font& font)
+{
+    const int pixels = int(std::ceil(font.points * 96 / 72));
+    const int width = pixels * 50 * 15;
+    const int height = pixels * 2 * 15;
+    const Label label{.name = "Label1", .caption = caption, .rect = {0, 0, width, height}, .tabIndex = 0,
+                      .backColor = OleColor{0x00FFFFFFu}, .foreColor = OleColor{0x00000000u}, .font = font};
+    const Form form{.name = "Fixture", .caption = "粗體", .client = {0, 0, width, height},
+                    .labels = std::span(&label, 1)};
+    FormWindow window(form, QGuiApplication::primaryScreen()->logicalDotsPerInchY());
+    window.show();
+    settle();
+    const QImage image = window.labels().front()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    std::vector<std::vector<float>> rows(std::size_t(image.height()), std::vector<float>(std::size_t(image.width())));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            rows[std::size_t(y)][std::size_t(x)] = 1.f - float(qGray(image.pixel(x, y))) / 255.f;
+    return rows;
+}
+
+// Neighbouring characters of a line of full-width characters (each one em
+// wide, `cell` device pixels) whose ink the bold runs together: on some
+// row, every pixel from the left character's last regular ink to the right
+// one's first (ink: coverage at least 1/2) is ink in the bold.
+int touchingPairs(const std::vector<std::vector<float>>& regular, const std::vector<std::vector<float>>& bold,
+                  double cell, int characters)
+{
+    int touching = 0;
+    for (int i = 0; i + 1 < characters; ++i) {
+        const int left = int(std::lround(i * cell)), middle = int(std::lround((i + 1) * cell)),
+                  right = int(std::lround((i + 2) * cell));
+        bool touches = false;
+        for (std::size_t y = 0; y < regular.size() && !touches; ++y) {
+            const std::vector<float>& r = regular[y];
+            int last = -1, first = -1;
+            for (int x = left; x < middle && x < int(r.size()); ++x)
+                if (r[std::size_t(x)] >= 0.5f)
+                    last = x;
+            for (int x = right - 1; x >= middle; --x)
+                if (x < int(r.size()) && r[std::size_t(x)] >= 0.5f)
+                    first = x;
+            if (last < 0 || first < 0)
+                continue;
+            touches = true;
+            for (int x = last; x <= first && touches; ++x)
+                touches = bold[y][std::size_t(x)] >= 0.5f;
+        }
+        touching += touches;
+    }
+    return touching;
+}
+
+double totalCoverage(const std::vector<std::vector<float>>& rows)
+{
+    double sum = 0;
+    for (const auto& row : rows)
+        for (float c : row)
+            sum += c;
+    return sum;
+}
+
+// For bold captions of the forms, the device pixel size, the bold's ink
+// over the regular weight's and the neighbouring characters the bold runs
+// together.
+void printBoldAtThisResolution()
+{
+    const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
+    const qreal dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+    const std::pair<const char*, double> captions[] = {
+        {"二○○七年是牡羊座忙碌的一年，愛情和人際關係的運勢都很平穩", 9.75},
+        {"書畫量你很誠實，做事認真", 11.25},
+        {"書畫量你很誠實，做事認真", 12},
+        {"書畫量你很誠實", 15.75},
+        {"心理測驗", 20.25},
+        {"Vellimor", 39.75},
+        {"牡羊座", 48},
+    };
+    for (const auto& [caption, points] : captions) {
+        const Font bold = mingBold(points);
+        Font regular = bold;
+        regular.weight = 400;
+        const auto boldInk = drawnCoverage(caption, bold);
+        const auto regularInk = drawnCoverage(caption, regular);
+        const double pixels = points * dpi / 72 * ratio;
+        const QString text = QString::fromUtf8(caption);
+        const bool fullWidth = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x2000; });
+        // Pairs that touch in bold and did not in the regular weight.
+        const int joined = fullWidth ? touchingPairs(regularInk, boldInk, pixels, int(text.size()))
+                - touchingPairs(regularInk, regularInk, pixels, int(text.size()))
+                                     : 0;
+        std::printf("BOLD %.2f %.3f %d %s\n", pixels, totalCoverage(boldInk) / totalCoverage(regularInk), joined,
+                    caption);
+    }
+}
+
 int printTextsAtThisResolution()
 {
     for (int n = 77; n <= 88; ++n) {
@@ -686,6 +783,7 @@ int printTextsAtThisResolution()
         }
         std::printf("INK %s %ld %ld\n", formName, full, between);
     }
+    printBoldAtThisResolution();
     std::fflush(stdout);
     return 0;
 }
@@ -694,7 +792,7 @@ VELLIMOR_SCENARIO("texts-at-this-resolution", printTextsAtThisResolution);
 
 class AtEveryResolution : public ::testing::TestWithParam<Resolution> {};
 
-TEST_P(AtEveryResolution, EveryAnimalTextShowsWholeAndSmallTextIsUnsmoothedOnlyWhereBitmapsAreDrawn)
+TEST_P(AtEveryResolution, EveryAnimalTextShowsWholeSmallTextIsUnsmoothedOnlyOnBitmapsAndBoldLooksAlike)
 {
     const Resolution& r = GetParam();
     QTemporaryDir folder;
@@ -703,6 +801,7 @@ TEST_P(AtEveryResolution, EveryAnimalTextShowsWholeAndSmallTextIsUnsmoothedOnlyW
     ASSERT_FALSE(child.crashed) << child.output.toStdString();
     ASSERT_EQ(child.status, 0) << child.output.toStdString();
     int pages = 0;
+    int bolds = 0;
     std::vector<std::pair<long, long>> ink;
     for (const QString& line : child.output.split(u'\n')) {
         const QStringList f = line.split(u' ');
@@ -712,8 +811,25 @@ TEST_P(AtEveryResolution, EveryAnimalTextShowsWholeAndSmallTextIsUnsmoothedOnlyW
             EXPECT_EQ(f[3].toInt(), 1) << f[1].toStdString() << ": the box does not show the text's top";
         } else if (f.size() == 4 && f[0] == QLatin1String("INK")) {
             ink.emplace_back(f[2].toLong(), f[3].toLong());
+        } else if (f.size() >= 5 && f[0] == QLatin1String("BOLD")) {
+            ++bolds;
+            // Bold looks alike at every resolution: half again the regular
+            // ink under 20 device pixels, with no two neighbouring
+            // characters run together; about twice from 20 pixels on.
+            const double pixels = f[1].toDouble();
+            const double more = f[2].toDouble();
+            const std::string what = f.mid(4).join(u' ').toStdString() + " at " + f[1].toStdString() + " px";
+            if (pixels < 20) {
+                EXPECT_GE(more, 1.3) << what;
+                EXPECT_LE(more, 1.7) << what;
+                EXPECT_EQ(f[3].toInt(), 0) << what << ": neighbouring characters touching";
+            } else {
+                EXPECT_GE(more, 1.8) << what;
+                EXPECT_LE(more, 2.4) << what;
+            }
         }
     }
+    EXPECT_EQ(bolds, 7) << child.output.toStdString();
     EXPECT_EQ(pages, 12) << child.output.toStdString();
     ASSERT_EQ(ink.size(), r.unsmoothed.size()) << child.output.toStdString();
     const char* texts[] = {"animal text", "forecast", "result text", "question"};
