@@ -8,6 +8,7 @@
 // is dropped.
 #pragma once
 
+#include "labelwidget.h"
 #include "model.h"
 
 #include <QPushButton>
@@ -29,6 +30,8 @@ protected:
     void initStyleOption(QStyleOptionButton* option) const override;
 
 private:
+    void drawCaption(QPainter& painter, const QStyleOptionButton& option, const QFont& drawn, LabelWidget::Bold bold);
+
     const CommandButton& m_button;
 };
 

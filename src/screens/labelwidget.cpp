@@ -200,6 +200,16 @@ void LabelWidget::layOut()
     m_paragraphs.resize(shown);
     m_laidOut = true;
     m_laidOutRatio = devicePixelRatioF();
+    const qreal em = font.pointSizeF() > 0 ? font.pointSizeF() * logicalDpiY() / 72 : QFontInfo(font).pixelSize();
+    const qreal devicePixels = em * m_laidOutRatio;
+    m_bold = boldFor(font, m_laidOutRatio, logicalDpiY());
+    // Text this large, or drawn from outlines here, would be filled from
+    // outlines on every paint; the label keeps a picture of its box instead.
+    m_keepsPicture = devicePixels >= kOutlineGlyphSize || m_bold.way != Bold::Toolkit;
+}
+
+LabelWidget::Bold LabelWidget::boldFor(const QFont& drawn, qreal ratio, qreal logicalDpi)
+{
     // Made-up bold, as measured against the regular weight (see
     // docs/small-type.md): where the face's bitmaps are drawn, the toolkit
     // widens each glyph one pixel to the right inside its advance and
@@ -209,25 +219,19 @@ void LabelWidget::layOut()
     // a pen of a 24th gives about twice, as the toolkit's own bold does
     // unscaled below 64 pixels, but not under a pixel ratio, where its
     // bold fades to 1.5 times.
-    const qreal em = font.pointSizeF() > 0 ? font.pointSizeF() * logicalDpiY() / 72 : QFontInfo(font).pixelSize();
-    const qreal devicePixels = em * m_laidOutRatio;
-    m_bold = Bold::Toolkit;
-    m_boldPen = 0;
-    if (synthesisesBold(font)) {
-        if (font.styleStrategy() & QFont::NoAntialias) {
-            m_bold = Bold::FromBitmaps;
-        } else if (devicePixels < kSmallBoldSize) {
-            m_bold = Bold::FromOutlines;
-            m_boldPen = em / 48;
-        } else if (m_laidOutRatio != 1 || devicePixels >= kOutlineGlyphSize) {
-            m_bold = Bold::FromOutlines;
-            m_boldPen = em / 24;
-        }
-    }
-    // Text this large, or drawn from outlines here, would be filled from
-    // outlines on every paint; the label keeps a picture of its box instead.
-    m_keepsPicture = devicePixels >= kOutlineGlyphSize || m_bold != Bold::Toolkit;
+    if (!synthesisesBold(drawn))
+        return {};
+    const qreal em = drawn.pointSizeF() > 0 ? drawn.pointSizeF() * logicalDpi / 72 : QFontInfo(drawn).pixelSize();
+    const qreal devicePixels = em * ratio;
+    if (drawn.styleStrategy() & QFont::NoAntialias)
+        return {Bold::FromBitmaps, 0};
+    if (devicePixels < kSmallBoldSize)
+        return {Bold::FromOutlines, em / 48};
+    if (ratio != 1 || devicePixels >= kOutlineGlyphSize)
+        return {Bold::FromOutlines, em / 24};
+    return {};
 }
+
 
 void LabelWidget::ensureLaidOut()
 {
@@ -354,18 +358,7 @@ void LabelWidget::paintBox(QPainter& painter)
     // Nothing of the caption is drawn outside the box.
     painter.setClipRect(rect(), Qt::IntersectClip);
     for (const Paragraph& paragraph : m_paragraphs) {
-        const QPointF origin(0, paragraph.top);
-        switch (m_bold) {
-        case Bold::Toolkit:
-            paragraph.layout->draw(&painter, origin);
-            break;
-        case Bold::FromBitmaps:
-            drawFromBitmaps(painter, *paragraph.layout, origin, text, m_drawnFont, size());
-            break;
-        case Bold::FromOutlines:
-            drawEmboldened(painter, *paragraph.layout, origin, text, m_drawnFont, m_boldPen);
-            break;
-        }
+        drawText(painter, *paragraph.layout, QPointF(0, paragraph.top), text, m_drawnFont, m_bold);
     }
 }
 
@@ -385,6 +378,24 @@ QImage LabelWidget::emboldenedBitmaps(const QImage& ink)
         }
     }
     return bold;
+}
+
+
+void LabelWidget::drawText(QPainter& painter, const QTextLayout& layout, const QPointF& origin, const QColor& colour,
+                           const QFont& drawn, Bold bold)
+{
+    switch (bold.way) {
+    case Bold::Toolkit:
+        layout.draw(&painter, origin);
+        break;
+    case Bold::FromBitmaps:
+        drawFromBitmaps(painter, layout, origin, colour, drawn,
+                        painter.device() ? QSize(painter.device()->width(), painter.device()->height()) : QSize());
+        break;
+    case Bold::FromOutlines:
+        drawEmboldened(painter, layout, origin, colour, drawn, bold.pen);
+        break;
+    }
 }
 
 }  // namespace vellimor

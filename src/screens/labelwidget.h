@@ -57,6 +57,25 @@ public:
     // closes.
     static QImage emboldenedBitmaps(const QImage& ink);
 
+    // How the bold a font asks for is made, where the face has none of its
+    // own: by the toolkit, or here from the regular weight.
+    struct Bold {
+        enum Way {
+            Toolkit,
+            FromBitmaps,   // the regular bitmaps widened where gaps stay
+            FromOutlines,  // the regular outlines filled and widened by `pen`
+        } way = Toolkit;
+        qreal pen = 0;  // in the text's own pixels
+    };
+    // The bold of text in `drawn` (a font as drawnFont gives it) on a device
+    // of this pixel ratio and logical resolution.
+    static Bold boldFor(const QFont& drawn, qreal ratio, qreal logicalDpi);
+    // Draws a laid-out text at `origin` in `colour`, its bold made as
+    // `bold` says. Text made from bitmaps is drawn unscaled, clipped to the
+    // painter's device.
+    static void drawText(QPainter& painter, const QTextLayout& layout, const QPointF& origin, const QColor& colour,
+                         const QFont& drawn, Bold bold);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -82,18 +101,9 @@ private:
     QFont m_drawnFont;
     bool m_laidOut = false;
     qreal m_laidOutRatio = 0;
-    // How the bold the font asks for is made, where the face has none of
-    // its own: by the toolkit, or here from the regular weight.
-    enum class Bold {
-        Toolkit,
-        FromBitmaps,   // the regular bitmaps widened where gaps stay
-        FromOutlines,  // the regular outlines filled and widened by a pen
-    };
     // Decided with the layout, from the font and the pixel ratio: how the
-    // bold is made, the pen's width in the label's pixels, and whether the
-    // label keeps a picture of its box.
-    Bold m_bold = Bold::Toolkit;
-    qreal m_boldPen = 0;
+    // bold is made, and whether the label keeps a picture of its box.
+    Bold m_bold;
     bool m_keepsPicture = false;
     // The toolkit keeps no glyph cache for very large text and fills every
     // glyph from its outline on each paint; a label in such a font keeps a

@@ -665,17 +665,53 @@ std::vector<std::vector<float>> drawnCoverage(std::string_view caption, const Fo
     return rows;
 }
 
+// A caption drawn by a standard-look button of the given font, as coverage
+// of the button's face colour by its text colour, inside the button's edge.
+std::vector<std::vector<float>> buttonCoverage(std::string_view caption, const Font& font, double* captionLeft)
+{
+    const int pixels = int(std::ceil(font.points * 96 / 72));
+    const int width = pixels * 12 * 15;
+    const int height = pixels * 2 * 15;
+    const CommandButton button{.name = "Command1", .caption = caption, .rect = {0, 0, width, height},
+                               .tabIndex = 0, .font = font};
+    // A second button takes the focus, so that no focus mark is drawn here.
+    const CommandButton other{.name = "Command2", .caption = "好", .rect = {0, height, 600, 300}, .tabIndex = 1};
+    const std::array<CommandButton, 2> buttons{button, other};
+    const Form form{.name = "Fixture", .caption = "粗體", .client = {0, 0, width, height + 300}, .buttons = buttons};
+    FormWindow window(form, QGuiApplication::primaryScreen()->logicalDotsPerInchY());
+    window.show();
+    settle();
+    window.buttons().back()->setFocus();
+    settle();
+    FormButton* drawn = window.buttons().front();
+    const QImage image = drawn->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const double face = qGray(drawn->palette().color(QPalette::Button).rgb());
+    const double text = qGray(drawn->palette().color(QPalette::ButtonText).rgb());
+    const int edge = int(std::ceil(4 * image.devicePixelRatio()));
+    std::vector<std::vector<float>> rows(std::size_t(image.height()), std::vector<float>(std::size_t(image.width())));
+    for (int y = edge; y < image.height() - edge; ++y)
+        for (int x = edge; x < image.width() - edge; ++x)
+            rows[std::size_t(y)][std::size_t(x)] =
+                float(std::clamp((face - qGray(image.pixel(x, y))) / (face - text), 0.0, 1.0));
+    // The caption is centred: its characters start half its width left of
+    // the middle.
+    const double em = font.points * QGuiApplication::primaryScreen()->logicalDotsPerInchY() / 72
+        * image.devicePixelRatio();
+    *captionLeft = image.width() / 2.0 - em * QString::fromUtf8(caption.data(), qsizetype(caption.size())).size() / 2;
+    return rows;
+}
+
 // Neighbouring characters of a line of full-width characters (each one em
 // wide, `cell` device pixels) whose ink the bold runs together: on some
 // row, every pixel from the left character's last regular ink to the right
 // one's first (ink: coverage at least 1/2) is ink in the bold.
 int touchingPairs(const std::vector<std::vector<float>>& regular, const std::vector<std::vector<float>>& bold,
-                  double cell, int characters)
+                  double cell, int characters, double start = 0)
 {
     int touching = 0;
     for (int i = 0; i + 1 < characters; ++i) {
-        const int left = int(std::lround(i * cell)), middle = int(std::lround((i + 1) * cell)),
-                  right = int(std::lround((i + 2) * cell));
+        const int left = int(std::lround(start + i * cell)), middle = int(std::lround(start + (i + 1) * cell)),
+                  right = int(std::lround(start + (i + 2) * cell));
         bool touches = false;
         for (std::size_t y = 0; y < regular.size() && !touches; ++y) {
             const std::vector<float>& r = regular[y];
@@ -737,6 +773,22 @@ void printBoldAtThisResolution()
                                      : 0;
         std::printf("BOLD %.2f %.3f %d %s\n", pixels, totalCoverage(boldInk) / totalCoverage(regularInk), joined,
                     caption);
+    }
+    // Buttons: an answer (12 points) and a home-menu button (20.25 points).
+    const std::pair<const char*, double> buttonCaptions[] = {{"書畫量你很誠實", 12}, {"心理測驗", 20.25}};
+    for (const auto& [caption, points] : buttonCaptions) {
+        const Font bold = mingBold(points);
+        Font regular = bold;
+        regular.weight = 400;
+        double left = 0;
+        const auto boldInk = buttonCoverage(caption, bold, &left);
+        const auto regularInk = buttonCoverage(caption, regular, &left);
+        const double pixels = points * dpi / 72 * ratio;
+        const int characters = int(QString::fromUtf8(caption).size());
+        const int joined = touchingPairs(regularInk, boldInk, pixels, characters, left)
+            - touchingPairs(regularInk, regularInk, pixels, characters, left);
+        std::printf("BOLD %.2f %.3f %d button %s\n", pixels, totalCoverage(boldInk) / totalCoverage(regularInk),
+                    joined, caption);
     }
 }
 
@@ -829,7 +881,7 @@ TEST_P(AtEveryResolution, EveryAnimalTextShowsWholeSmallTextIsUnsmoothedOnlyOnBi
             }
         }
     }
-    EXPECT_EQ(bolds, 7) << child.output.toStdString();
+    EXPECT_EQ(bolds, 9) << child.output.toStdString();
     EXPECT_EQ(pages, 12) << child.output.toStdString();
     ASSERT_EQ(ink.size(), r.unsmoothed.size()) << child.output.toStdString();
     const char* texts[] = {"animal text", "forecast", "result text", "question"};
