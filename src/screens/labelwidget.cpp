@@ -276,38 +276,40 @@ void drawEmboldened(QPainter& painter, const QTextLayout& layout, const QPointF&
     painter.restore();
 }
 
-bool inkAt(const QImage& ink, int x, int y)
-{
-    return x >= 0 && y >= 0 && x < ink.width() && y < ink.height() && ink.constScanLine(y)[x] >= 128;
-}
-
 // Draws a laid-out paragraph in the regular weight's bitmaps, unscaled,
 // emboldened where gaps stay, in the text colour.
 void drawFromBitmaps(QPainter& painter, const QTextLayout& layout, const QPointF& origin, const QColor& colour,
                      const QFont& drawn, const QSize& box)
 {
-    QImage ink(box, QImage::Format_Alpha8);
+    // Only the paragraph's own rectangle, with room on the right for the
+    // widening and the clear pixel beyond it.
+    const QRect area = layout.boundingRect().translated(origin).toAlignedRect().adjusted(-1, 0, 2, 0)
+        & QRect(QPoint(0, 0), box);
+    if (area.isEmpty())
+        return;
+    QImage ink(area.size(), QImage::Format_Alpha8);
     ink.fill(0);
     {
         QPainter mask(&ink);
         mask.setPen(Qt::black);
+        mask.translate(-area.topLeft());
         for (QGlyphRun run : layout.glyphRuns()) {
             run.setRawFont(regularOf(run.rawFont(), drawn));
             mask.drawGlyphRun(origin, run);
         }
     }
     const QImage bold = LabelWidget::emboldenedBitmaps(ink);
-    QImage coloured(box, QImage::Format_ARGB32_Premultiplied);
+    QImage coloured(area.size(), QImage::Format_ARGB32_Premultiplied);
     coloured.fill(Qt::transparent);
     const QRgb full = colour.rgba();
-    for (int y = 0; y < box.height(); ++y) {
+    for (int y = 0; y < area.height(); ++y) {
         const uchar* from = bold.constScanLine(y);
         auto* to = reinterpret_cast<QRgb*>(coloured.scanLine(y));
-        for (int x = 0; x < box.width(); ++x)
+        for (int x = 0; x < area.width(); ++x)
             if (from[x] >= 128)
                 to[x] = full;
     }
-    painter.drawImage(0, 0, coloured);
+    painter.drawImage(area.topLeft(), coloured);
 }
 
 }  // namespace
@@ -365,15 +367,18 @@ void LabelWidget::paintBox(QPainter& painter)
 QImage LabelWidget::emboldenedBitmaps(const QImage& ink)
 {
     QImage bold = ink.copy();
+    const int width = ink.width();
     for (int y = 0; y < ink.height(); ++y) {
-        for (int x = 0; x < ink.width(); ++x) {
-            if (!inkAt(ink, x, y))
+        const uchar* in = ink.constScanLine(y);
+        uchar* out = bold.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            if (in[x] < 128)
                 continue;
             int end = x;
-            while (inkAt(ink, end + 1, y))
+            while (end + 1 < width && in[end + 1] >= 128)
                 ++end;
-            if (end + 1 < ink.width() && !inkAt(ink, end + 2, y))
-                bold.scanLine(y)[end + 1] = 255;
+            if (end + 1 < width && (end + 2 >= width || in[end + 2] < 128))
+                out[end + 1] = 255;
             x = end;
         }
     }
