@@ -123,6 +123,10 @@ void setUpApplication(QApplication& app)
     // that ends the program.
     app.setQuitOnLastWindowClosed(false);
     installFontSubstitutes();
+    // The controls that describe no font take the toolkit's default; the
+    // forms' boxes are measured for the Ming face at 9 points, not for
+    // whatever the desktop's font is, so that is the default here.
+    QApplication::setFont(userInterfaceFont());
     static bool factoryInstalled = false;
     if (!factoryInstalled) {
         QAccessible::installFactory(FormWindow::accessibleInterface);

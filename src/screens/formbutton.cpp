@@ -3,6 +3,8 @@
 
 #include "units.h"
 
+#include <QTextLayout>
+
 #include <QKeyEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -40,28 +42,70 @@ void FormButton::initStyleOption(QStyleOptionButton* option) const
         option->state |= QStyle::State_KeyboardFocusChange;
 }
 
-void FormButton::paintEvent(QPaintEvent* event)
+void FormButton::paintEvent(QPaintEvent*)
 {
+    QStylePainter painter(this);
+    // The caption in the font as it is drawn on this device: the face's own
+    // bitmaps where the toolkit draws them, smoothed outlines elsewhere.
+    const qreal ratio = devicePixelRatioF();
+    const QFont drawn = drawnFont(font(), ratio);
+    painter.setFont(drawn);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    // A bold the face lacks is made up as the labels make it, so that
+    // neighbouring characters stay apart and bold looks alike at every
+    // resolution; the style then draws the button without its caption.
+    const LabelWidget::Bold bold = LabelWidget::boldFor(drawn, ratio, logicalDpiY());
+    const bool ownCaption = bold.way != LabelWidget::Bold::Toolkit;
+    const QStyleOptionButton styled = [&] {
+        QStyleOptionButton withoutCaption = option;
+        if (ownCaption)
+            withoutCaption.text.clear();
+        return withoutCaption;
+    }();
     if (m_button.style != ButtonStyle::Graphical || !m_button.backColor) {
-        QPushButton::paintEvent(event);
+        painter.drawControl(QStyle::CE_PushButton, styled);
+        if (ownCaption)
+            drawCaption(painter, option, drawn, bold);
         return;
     }
     // The toolkit's look shades and washes out a button's face colour; a
     // graphical-style face shows its own colour as it is, inside the
     // style's edge, which carries the style's focus mark as on every other
     // button; the caption is drawn as the style draws a push button's.
-    QStylePainter painter(this);
-    QStyleOptionButton option;
-    initStyleOption(&option);
     painter.drawControl(QStyle::CE_PushButtonBevel, option);
     QColor face = resolveColor(*m_button.backColor, palette());
     if (isDown())
         face = face.darker(112);
     const int edge = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
     painter.fillRect(rect().adjusted(edge, edge, -edge, -edge), face);
-    QStyleOptionButton label = option;
+    QStyleOptionButton label = styled;
     label.rect = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
     painter.drawControl(QStyle::CE_PushButtonLabel, label);
+    if (ownCaption)
+        drawCaption(painter, option, drawn, bold);
+}
+
+void FormButton::drawCaption(QPainter& painter, const QStyleOptionButton& option, const QFont& drawn,
+                             LabelWidget::Bold bold)
+{
+    // On one line, centred in the button's contents as the style centres a
+    // caption, and shifted as the style shifts it while held down.
+    QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    if (option.state & (QStyle::State_Sunken | QStyle::State_On))
+        contents.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                           style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+    QTextLayout layout(toQString(m_button.caption), drawn, this);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLeadingIncluded(false);
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    const QFontMetrics metrics(drawn, this);
+    const QPointF origin(contents.left() + (contents.width() - line.naturalTextWidth()) / 2,
+                         contents.top() + (contents.height() - metrics.height()) / 2);
+    LabelWidget::drawText(painter, layout, QPointF(qRound(origin.x()), qRound(origin.y())),
+                          palette().color(QPalette::ButtonText), drawn, bold);
 }
 
 bool FormButton::event(QEvent* event)

@@ -10,6 +10,7 @@
 // the form) is dropped.
 #pragma once
 
+#include "labelwidget.h"
 #include "model.h"
 
 #include <QPushButton>
@@ -33,6 +34,8 @@ protected:
     void initStyleOption(QStyleOptionButton* option) const override;
 
 private:
+    void drawCaption(QPainter& painter, const QStyleOptionButton& option, const QFont& drawn, LabelWidget::Bold bold);
+
     const CommandButton& m_button;
 };
 

@@ -14,6 +14,8 @@
 #include <QRawFont>
 #include <QPainter>
 
+#include <cmath>
+
 namespace vellimor {
 
 LabelWidget::LabelWidget(const Label& label, QWidget* parent)
@@ -156,13 +158,12 @@ namespace {
 // does not embolden outlines for a face that has no bold of its own.
 constexpr qreal kOutlineGlyphSize = 64;
 
-bool drawnAsOutlines(const QFont& font, qreal ratio)
-{
-    return QFontInfo(font).pixelSize() * ratio >= kOutlineGlyphSize;
-}
+// Under this size in device pixels a bold that widens strokes as much as
+// large type needs runs neighbouring characters and strokes together.
+constexpr qreal kSmallBoldSize = 20;
 
 // True when the font asks for bold and the face that draws it has none, so
-// that the toolkit makes the bold up.
+// that the bold is made up from the regular glyphs.
 bool synthesisesBold(const QFont& font)
 {
     if (font.weight() < QFont::DemiBold)
@@ -179,7 +180,10 @@ void LabelWidget::layOut()
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setAlignment(m_label.alignment == Alignment::Centre ? Qt::AlignHCenter : Qt::AlignLeft);
-    const QFont font = this->font();
+    // Laid out in the font as it will be drawn on this device, smoothed or
+    // not, so that one set of glyphs serves both.
+    const QFont font = drawnFont(this->font(), devicePixelRatioF());
+    m_drawnFont = font;
     const int boxWidth = width();
     for (const QString& text : hardLines(m_caption)) {
         Paragraph paragraph{std::make_unique<QTextLayout>(text, font, this), 0};
@@ -198,8 +202,15 @@ void LabelWidget::layOut()
     // empty line has no text to take it from (the toolkit would give it the
     // primary face's height, shorter than that of a fallback face that draws
     // the Chinese around it), so it takes the pitch of the label's text lines.
-    qreal textPitch = 0;
+    //
+    // Where the face's own bitmaps set the pitch, every line, empty or not,
+    // stands that far below the one before, also where the outlines draw
+    // the text and the toolkit would give it a line height of its own.
+    const qreal bitmapPitch = bitmapLinePitch(font, logicalDpiY());
+    qreal textPitch = bitmapPitch;
     for (const Paragraph& paragraph : m_paragraphs) {
+        if (bitmapPitch > 0)
+            break;
         for (int i = 0; i < paragraph.layout->lineCount(); ++i) {
             const QTextLine line = paragraph.layout->lineAt(i);
             if (line.textLength() > 0)
@@ -216,15 +227,44 @@ void LabelWidget::layOut()
         for (int i = 0; i < paragraph.layout->lineCount(); ++i) {
             QTextLine line = paragraph.layout->lineAt(i);
             line.setPosition(QPointF(0, y - paragraph.top));
-            y += (line.textLength() == 0 && textPitch > 0) ? textPitch : line.height();
+            y += ((line.textLength() == 0 || bitmapPitch > 0) && textPitch > 0) ? textPitch : line.height();
         }
     }
     m_paragraphs.resize(shown);
     m_laidOut = true;
     m_laidOutRatio = devicePixelRatioF();
-    m_drawnAsOutlines = drawnAsOutlines(font, m_laidOutRatio);
-    m_embolden = m_drawnAsOutlines && synthesisesBold(font);
+    const qreal em = font.pointSizeF() > 0 ? font.pointSizeF() * logicalDpiY() / 72 : QFontInfo(font).pixelSize();
+    const qreal devicePixels = em * m_laidOutRatio;
+    m_bold = boldFor(font, m_laidOutRatio, logicalDpiY());
+    // Text this large, or drawn from outlines here, would be filled from
+    // outlines on every paint; the label keeps a picture of its box instead.
+    m_keepsPicture = devicePixels >= kOutlineGlyphSize || m_bold.way != Bold::Toolkit;
 }
+
+LabelWidget::Bold LabelWidget::boldFor(const QFont& drawn, qreal ratio, qreal logicalDpi)
+{
+    // Made-up bold, as measured against the regular weight (see
+    // docs/small-type.md): where the face's bitmaps are drawn, the toolkit
+    // widens each glyph one pixel to the right inside its advance and
+    // closes the one-pixel gaps between characters; here they stay open.
+    // Smoothed and under 20 device pixels, a pen of a 48th of the em gives
+    // half again the regular ink without joining neighbours; from 20 pixels
+    // a pen of a 24th gives about twice, as the toolkit's own bold does
+    // unscaled below 64 pixels, but not under a pixel ratio, where its
+    // bold fades to 1.5 times.
+    if (!synthesisesBold(drawn))
+        return {};
+    const qreal em = drawn.pointSizeF() > 0 ? drawn.pointSizeF() * logicalDpi / 72 : QFontInfo(drawn).pixelSize();
+    const qreal devicePixels = em * ratio;
+    if (drawn.styleStrategy() & QFont::NoAntialias)
+        return {Bold::FromBitmaps, 0};
+    if (devicePixels < kSmallBoldSize)
+        return {Bold::FromOutlines, em / 48};
+    if (ratio != 1 || devicePixels >= kOutlineGlyphSize)
+        return {Bold::FromOutlines, em / 24};
+    return {};
+}
+
 
 void LabelWidget::ensureLaidOut()
 {
@@ -234,16 +274,27 @@ void LabelWidget::ensureLaidOut()
 
 namespace {
 
-// Draws a laid-out paragraph from its glyph outlines, each outline widened
-// on both sides as the toolkit's own synthetic bold widens the glyphs it
-// caches: by a 24th of the pixel size in all.
-void drawEmboldened(QPainter& painter, const QTextLayout& layout, const QPointF& origin, const QColor& colour)
+// The same face at the same size in the regular weight, for bold made here.
+QRawFont regularOf(const QRawFont& bold, const QFont& drawn)
+{
+    QFont regular(bold.familyName());
+    regular.setPixelSize(qMax(1, int(std::lround(bold.pixelSize()))));
+    regular.setWeight(QFont::Normal);
+    regular.setStyleStrategy(drawn.styleStrategy());
+    regular.setHintingPreference(drawn.hintingPreference());
+    return QRawFont::fromFont(regular);
+}
+
+// Draws a laid-out paragraph from the regular weight's glyph outlines, each
+// outline filled and widened on both sides by a pen `pen` pixels wide.
+void drawEmboldened(QPainter& painter, const QTextLayout& layout, const QPointF& origin, const QColor& colour,
+                    const QFont& drawn, qreal pen)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(origin);
     for (const QGlyphRun& run : layout.glyphRuns()) {
-        const QRawFont font = run.rawFont();
+        const QRawFont font = regularOf(run.rawFont(), drawn);
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         QPainterPath outlines;
@@ -253,9 +304,45 @@ void drawEmboldened(QPainter& painter, const QTextLayout& layout, const QPointF&
             outlines.addPath(glyph);
         }
         painter.fillPath(outlines, colour);
-        painter.strokePath(outlines, QPen(colour, font.pixelSize() / 24, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.strokePath(outlines, QPen(colour, pen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     }
     painter.restore();
+}
+
+// Draws a laid-out paragraph in the regular weight's bitmaps, unscaled,
+// emboldened where gaps stay, in the text colour.
+void drawFromBitmaps(QPainter& painter, const QTextLayout& layout, const QPointF& origin, const QColor& colour,
+                     const QFont& drawn, const QSize& box)
+{
+    // Only the paragraph's own rectangle, with room on the right for the
+    // widening and the clear pixel beyond it.
+    const QRect area = layout.boundingRect().translated(origin).toAlignedRect().adjusted(-1, 0, 2, 0)
+        & QRect(QPoint(0, 0), box);
+    if (area.isEmpty())
+        return;
+    QImage ink(area.size(), QImage::Format_Alpha8);
+    ink.fill(0);
+    {
+        QPainter mask(&ink);
+        mask.setPen(Qt::black);
+        mask.translate(-area.topLeft());
+        for (QGlyphRun run : layout.glyphRuns()) {
+            run.setRawFont(regularOf(run.rawFont(), drawn));
+            mask.drawGlyphRun(origin, run);
+        }
+    }
+    const QImage bold = LabelWidget::emboldenedBitmaps(ink);
+    QImage coloured(area.size(), QImage::Format_ARGB32_Premultiplied);
+    coloured.fill(Qt::transparent);
+    const QRgb full = colour.rgba();
+    for (int y = 0; y < area.height(); ++y) {
+        const uchar* from = bold.constScanLine(y);
+        auto* to = reinterpret_cast<QRgb*>(coloured.scanLine(y));
+        for (int x = 0; x < area.width(); ++x)
+            if (from[x] >= 128)
+                to[x] = full;
+    }
+    painter.drawImage(area.topLeft(), coloured);
 }
 
 }  // namespace
@@ -264,7 +351,7 @@ void LabelWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     ensureLaidOut();
-    if (!m_drawnAsOutlines) {
+    if (!m_keepsPicture) {
         paintBox(painter);
         return;
     }
@@ -291,7 +378,7 @@ void LabelWidget::ensurePicture()
 void LabelWidget::prepare()
 {
     ensureLaidOut();
-    if (m_drawnAsOutlines)
+    if (m_keepsPicture)
         ensurePicture();
 }
 
@@ -302,14 +389,50 @@ void LabelWidget::paintBox(QPainter& painter)
     painter.fillRect(rect(), resolveColor(m_label.backColor.value_or(kButtonFace), pal));
     const QColor text = resolveColor(m_label.foreColor.value_or(kButtonText), pal);
     painter.setPen(text);
-    painter.setFont(font());
+    painter.setFont(m_drawnFont);
     // Nothing of the caption is drawn outside the box.
     painter.setClipRect(rect(), Qt::IntersectClip);
     for (const Paragraph& paragraph : m_paragraphs) {
-        if (m_embolden)
-            drawEmboldened(painter, *paragraph.layout, QPointF(0, paragraph.top), text);
-        else
-            paragraph.layout->draw(&painter, QPointF(0, paragraph.top));
+        drawText(painter, *paragraph.layout, QPointF(0, paragraph.top), text, m_drawnFont, m_bold);
+    }
+}
+
+QImage LabelWidget::emboldenedBitmaps(const QImage& ink)
+{
+    QImage bold = ink.copy();
+    const int width = ink.width();
+    for (int y = 0; y < ink.height(); ++y) {
+        const uchar* in = ink.constScanLine(y);
+        uchar* out = bold.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            if (in[x] < 128)
+                continue;
+            int end = x;
+            while (end + 1 < width && in[end + 1] >= 128)
+                ++end;
+            if (end + 1 < width && (end + 2 >= width || in[end + 2] < 128))
+                out[end + 1] = 255;
+            x = end;
+        }
+    }
+    return bold;
+}
+
+
+void LabelWidget::drawText(QPainter& painter, const QTextLayout& layout, const QPointF& origin, const QColor& colour,
+                           const QFont& drawn, Bold bold)
+{
+    switch (bold.way) {
+    case Bold::Toolkit:
+        layout.draw(&painter, origin);
+        break;
+    case Bold::FromBitmaps:
+        drawFromBitmaps(painter, layout, origin, colour, drawn,
+                        painter.device() ? QSize(painter.device()->width(), painter.device()->height()) : QSize());
+        break;
+    case Bold::FromOutlines:
+        drawEmboldened(painter, layout, origin, colour, drawn, bold.pen);
+        break;
     }
 }
 

@@ -11,6 +11,8 @@
 
 #include "model.h"
 
+#include <QFont>
+#include <QImage>
 #include <QPixmap>
 #include <QTextLayout>
 #include <QWidget>
@@ -50,6 +52,32 @@ public:
     // again.
     void releasePicture() { m_picture = QPixmap(); }
 
+    // Small bold made from the regular weight's bitmaps, `ink` an alpha
+    // mask of them (ink where alpha is at least 128): every run of ink
+    // grows one pixel to the right where the pixel beyond it on the same row
+    // is clear, so that no gap between two strokes or two characters
+    // closes.
+    static QImage emboldenedBitmaps(const QImage& ink);
+
+    // How the bold a font asks for is made, where the face has none of its
+    // own: by the toolkit, or here from the regular weight.
+    struct Bold {
+        enum Way {
+            Toolkit,
+            FromBitmaps,   // the regular bitmaps widened where gaps stay
+            FromOutlines,  // the regular outlines filled and widened by `pen`
+        } way = Toolkit;
+        qreal pen = 0;  // in the text's own pixels
+    };
+    // The bold of text in `drawn` (a font as drawnFont gives it) on a device
+    // of this pixel ratio and logical resolution.
+    static Bold boldFor(const QFont& drawn, qreal ratio, qreal logicalDpi);
+    // Draws a laid-out text at `origin` in `colour`, its bold made as
+    // `bold` says. Text made from bitmaps is drawn unscaled, clipped to the
+    // painter's device.
+    static void drawText(QPainter& painter, const QTextLayout& layout, const QPointF& origin, const QColor& colour,
+                         const QFont& drawn, Bold bold);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -72,13 +100,13 @@ private:
     const Label& m_label;
     QString m_caption;
     std::vector<Paragraph> m_paragraphs;
+    QFont m_drawnFont;
     bool m_laidOut = false;
     qreal m_laidOutRatio = 0;
-    // Decided with the layout, from the font and the pixel ratio: whether
-    // the toolkit fills this text from outlines, and whether the bold it
-    // asks for has to be made here.
-    bool m_drawnAsOutlines = false;
-    bool m_embolden = false;
+    // Decided with the layout, from the font and the pixel ratio: how the
+    // bold is made, and whether the label keeps a picture of its box.
+    Bold m_bold;
+    bool m_keepsPicture = false;
     // The toolkit keeps no glyph cache for very large text and fills every
     // glyph from its outline on each paint; a label in such a font keeps a
     // picture of its box instead, made again when its size, palette or

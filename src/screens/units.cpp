@@ -2,13 +2,14 @@
 #include "units.h"
 
 #include <QFontDatabase>
-#include <QGuiApplication>
+#include <QFontInfo>
 #include <QRawFont>
-#include <QScreen>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 namespace vellimor {
 
@@ -54,31 +55,30 @@ QString& installedMingFace()
     return face;
 }
 
-// Whether the face a font resolves to carries bitmaps drawn for this pixel
-// size (the strikes of its embedded bitmap table). The Ming face has them
-// for 11 to 16 pixels. Looked up once per face and size.
-bool hasDrawnBitmaps(const QFont& font, int pixels)
+// The pixel sizes for which the face a font resolves to carries bitmaps
+// drawn for that size (the strikes of its embedded bitmap table); the Ming
+// face has them for 11 to 16 pixels. The strikes belong to the face, not to
+// the size asked for, so they are read once per face.
+const std::vector<int>& bitmapStrikes(const QFont& font)
 {
-    static std::map<std::pair<QString, int>, bool> known;
-    const auto key = std::make_pair(font.family(), pixels);
-    if (const auto found = known.find(key); found != known.end())
+    static std::map<QString, std::vector<int>> known;
+    const QString face = font.family();
+    if (const auto found = known.find(face); found != known.end())
         return found->second;
-    QFont probe(font);
-    probe.setPixelSize(pixels);
-    const QByteArray table = QRawFont::fromFont(probe).fontTable("EBLC");
+    std::vector<int> strikes;
+    const QByteArray table = QRawFont::fromFont(font).fontTable("EBLC");
     // A 8-byte header with the number of strikes, then 48 bytes for each,
     // its horizontal and vertical pixels per em at bytes 44 and 45.
-    bool drawn = false;
     if (table.size() >= 8) {
         const auto* bytes = reinterpret_cast<const uchar*>(table.constData());
-        const quint32 strikes = qFromBigEndian<quint32>(bytes + 4);
-        for (quint32 i = 0; i < strikes && 8 + 48 * qsizetype(i + 1) <= table.size(); ++i) {
+        const quint32 count = qFromBigEndian<quint32>(bytes + 4);
+        for (quint32 i = 0; i < count && 8 + 48 * qsizetype(i + 1) <= table.size(); ++i) {
             const uchar* strike = bytes + 8 + 48 * i;
-            drawn = drawn || (strike[44] == pixels && strike[45] == pixels);
+            if (strike[44] == strike[45])
+                strikes.push_back(strike[44]);
         }
     }
-    known.emplace(key, drawn);
-    return drawn;
+    return known.emplace(face, std::move(strikes)).first->second;
 }
 
 }  // namespace
@@ -96,18 +96,41 @@ QFont toQFont(const Font& font)
     result.setItalic(false);
     result.setUnderline(false);
     result.setStrikeOut(false);
+    return result;
+}
+
+QFont userInterfaceFont()
+{
+    return toQFont(Font{kMingFace, 9, 400, kCharsetBig5});
+}
+
+bool hasBitmapStrike(const QFont& font, int pixels)
+{
+    const std::vector<int>& strikes = bitmapStrikes(font);
+    return std::find(strikes.begin(), strikes.end(), pixels) != strikes.end();
+}
+
+QFont drawnFont(const QFont& font, qreal devicePixelRatio)
+{
     // At the small sizes of the long texts and answer buttons, smoothed
     // outlines of the Ming face run their strokes together into grey; the
     // face's own bitmaps for those sizes keep every stroke apart in the full
-    // text colour. The toolkit draws them only for text it does not smooth.
-    // Their advances and line heights are those of the outlines, so no line
-    // breaks differently.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const double pixels = font.points * screen->logicalDotsPerInchY() / 72 * screen->devicePixelRatio();
-        if (hasDrawnBitmaps(result, int(std::lround(pixels))))
-            result.setStyleStrategy(QFont::NoAntialias);
-    }
+    // text colour. The toolkit draws them only for text it does not smooth,
+    // and only unscaled: under a pixel ratio other than 1 it fills glyphs
+    // from outlines, which unsmoothed come out jagged.
+    QFont result(font);
+    const bool bitmaps = devicePixelRatio == 1 && hasBitmapStrike(font, QFontInfo(font).pixelSize());
+    result.setStyleStrategy(bitmaps ? QFont::NoAntialias : QFont::PreferDefault);
     return result;
+}
+
+qreal bitmapLinePitch(const QFont& font, qreal logicalDpi)
+{
+    const qreal points = font.pointSizeF();
+    if (points <= 0)
+        return 0;
+    const int pixelsAt96 = int(std::lround(points * 96 / 72));
+    return hasBitmapStrike(font, pixelsAt96) ? points * logicalDpi / 72 : 0;
 }
 
 void installFontSubstitutes()

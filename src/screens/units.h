@@ -27,8 +27,33 @@ QRect twipsToPixels(const TwipRect& rect, double dpi);
 QColor resolveColor(OleColor color, const QPalette& palette);
 
 // The toolkit font for a described font; the face resolves through the
-// application's font substitutions (installFontSubstitutes).
+// application's font substitutions (installFontSubstitutes). Whether it is
+// drawn smoothed is decided where it is drawn (drawnFont).
 QFont toQFont(const Font& font);
+
+// The default user-interface font, which every control takes that neither
+// it nor its form describes: the Ming face at 9 points (12 pixels at 96
+// dpi), regular. The forms' boxes are measured for it. Making it opens no
+// font database; a missing face falls back as any described font does.
+QFont userInterfaceFont();
+
+// Whether the face a font resolves to carries its own bitmaps (an embedded
+// bitmap strike) for this size in pixels. The strikes are read once per face.
+bool hasBitmapStrike(const QFont& font, int pixels);
+
+// The font as text is drawn with it on a device of this pixel ratio:
+// unsmoothed exactly where the toolkit then draws the face's own bitmaps
+// (a pixel ratio of 1 and a strike at the font's pixel size), smoothed
+// everywhere else. Advances and line heights are the same either way.
+QFont drawnFont(const QFont& font, qreal devicePixelRatio);
+
+// The pitch of the lines of a label in this font, in its own pixels at
+// this logical resolution, where the face's bitmaps set it: the face's
+// bitmaps stand one em apart, and the boxes were measured for them, so
+// where the face has a strike for the font's size at 96 dpi its lines stand
+// one em apart at every resolution, drawn from bitmaps or not. Zero where
+// the toolkit's line height serves.
+qreal bitmapLinePitch(const QFont& font, qreal logicalDpi);
 
 // The text of a description as the toolkit holds it.
 inline QString toQString(std::string_view text)

@@ -30,6 +30,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <span>
+#include <string>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -79,6 +82,23 @@ QRect toDevice(const QRect& logical, double ratio)
     return QRect(left, top, right - left, bottom - top);
 }
 
+// The pixels of a caption's box that lie at least a quarter of the way from
+// its ground to its text colour: how far the text reaches, the soft edges of
+// smoothed strokes included, which a regular-weight face drawn smoothed
+// leaves pale.
+Ink inkReaching(const QImage& image, const QRect& area, QRgb text, QRgb back)
+{
+    const double dr = qRed(text) - qRed(back);
+    const double dg = qGreen(text) - qGreen(back);
+    const double db = qBlue(text) - qBlue(back);
+    const double full = dr * dr + dg * dg + db * db;
+    return scan(image, area, [&](QRgb pixel) {
+        const double along = (qRed(pixel) - qRed(back)) * dr + (qGreen(pixel) - qGreen(back)) * dg
+            + (qBlue(pixel) - qBlue(back)) * db;
+        return along >= 0.25 * full;
+    });
+}
+
 double fontPixels(const QWidget* widget, double ratio)
 {
     return QFontInfo(widget->font()).pixelSize() * ratio;
@@ -118,7 +138,7 @@ std::vector<Drawn> measureEveryForm()
             const bool covered = std::any_of(above.begin(), above.end(), [&](const QRect& r) { return r.intersects(box); });
             const bool measurable = text != back && !covered && standsOnOneLine(label, label->caption());
             all.push_back({formName, label->objectName(), box, fontPixels(label, ratio),
-                           measurable ? inkNearerText(image, box, text, back).bounds.size() : QSize(), commonestColour(image, box)});
+                           measurable ? inkReaching(image, box, text, back).bounds.size() : QSize(), commonestColour(image, box)});
         }
         for (FormButton* button : window->buttons()) {
             const CommandButton& d = button->description();
@@ -134,7 +154,7 @@ std::vector<Drawn> measureEveryForm()
             const bool measurable = standsOnOneLine(button, toQString(d.caption)) && (box & image.rect()) == box
                 && !button->hasFocus();
             all.push_back({formName, button->objectName(), box, fontPixels(button, ratio),
-                           measurable ? inkNearerText(image, box.adjusted(inset, inset, -inset, -inset), text, face).bounds.size()
+                           measurable ? inkReaching(image, box.adjusted(inset, inset, -inset, -inset), text, face).bounds.size()
                                       : QSize(),
                            0});
         }
@@ -543,5 +563,353 @@ TEST(Fonts, WithoutTheMingSubstituteEveryCaptionStillDrawsAtItsSizeWithEveryGlyp
         EXPECT_FALSE(isMing(face)) << face.toStdString();
     std::printf("captions without the Ming face drawn in: %s\n", qPrintable(faces.join(QStringLiteral(", "))));
 }
+
+// ------------------------------------------------------------ resolutions
+
+// How the user's desktop sets the resolution: the screen's own dots per
+// inch (with or without the toolkit's scaling) or a scale factor.
+struct Resolution {
+    const char* name;
+    int dpi;                 // 0: as the test program runs, 96 dpi
+    const char* scaleFactor;  // QT_SCALE_FACTOR, or nullptr
+    bool unscaled;           // QT_ENABLE_HIGHDPI_SCALING=0
+    // Which of the small texts come out unsmoothed, in the text colour
+    // alone: the animal page's text (9 pt regular), the sign page's forecast
+    // (9.75 pt bold), the personality result's text (12 pt bold), a
+    // question (15.75 pt bold).
+    std::array<bool, 4> unsmoothed;
+};
+
+void PrintTo(const Resolution& r, std::ostream* out)
+{
+    *out << r.name;
+}
+
+// The environment of a child that runs at this resolution; the screen
+// configuration is written into `folder`.
+QStringList environmentFor(const Resolution& r, const QTemporaryDir& folder)
+{
+    QStringList environment;
+    if (r.dpi) {
+        QFile config(folder.filePath(QStringLiteral("screen.json")));
+        if (config.open(QIODevice::WriteOnly)) {
+            config.write(QStringLiteral(R"({"screens": [{"name": "desk", "x": 0, "y": 0, "width": 2400, )"
+                                        R"("height": 1800, "logicalDpi": %1}]})")
+                             .arg(r.dpi)
+                             .toUtf8());
+        }
+        environment << QStringLiteral("QT_QPA_PLATFORM=offscreen:configfile=") + config.fileName();
+    }
+    if (r.scaleFactor)
+        environment << QStringLiteral("QT_SCALE_FACTOR=") + QLatin1String(r.scaleFactor);
+    if (r.unscaled)
+        environment << QStringLiteral("QT_ENABLE_HIGHDPI_SCALING=0");
+    return environment;
+}
+
+// A form that holds one label of a described form alone, on the form's
+// ground, with the label's height multiplied by `taller`.
+struct LoneLabel {
+    Label label;
+    Form form;
+};
+
+LoneLabel loneLabel(const Form& page, std::string_view name, int taller)
+{
+    LoneLabel lone{};
+    for (const Label& label : page.labels) {
+        if (label.name == name)
+            lone.label = label;
+    }
+    lone.label.rect.height *= taller;
+    lone.form = Form{.name = page.name, .caption = page.caption,
+                     .client = {0, 0, page.client.width, lone.label.rect.top + lone.label.rect.height},
+                     .backColor = page.backColor, .font = page.font};
+    return lone;
+}
+
+// The label's box as the user sees it, in device pixels.
+QImage drawnBox(const LoneLabel& lone)
+{
+    FormWindow window(lone.form, QGuiApplication::primaryScreen()->logicalDotsPerInchY());
+    window.show();
+    settle();
+    LabelWidget* label = window.labels().front();
+    return label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Prints, for each animal page, how many pixel rows of its career and love
+// text lie below its box: drawn in a box three times as high, the text
+// shows nothing below the height of its own box when its box holds it whole.
+// Then, for each small text, how many of its pixels are in the text colour
+// and how many between it and the ground.
+// A caption drawn black on white by a label of the given font, in a box
+// wide and tall enough for it, as coverage: 0 ground, 1 full ink.
+std::vector<std::vector<float>> drawnCoverage(std::string_view caption, const Font& font)
+{
+    const int pixels = int(std::ceil(font.points * 96 / 72));
+    const int width = pixels * 50 * 15;
+    const int height = pixels * 2 * 15;
+    const Label label{.name = "Label1", .caption = caption, .rect = {0, 0, width, height}, .tabIndex = 0,
+                      .backColor = OleColor{0x00FFFFFFu}, .foreColor = OleColor{0x00000000u}, .font = font};
+    const Form form{.name = "Fixture", .caption = "粗體", .client = {0, 0, width, height},
+                    .labels = std::span(&label, 1)};
+    FormWindow window(form, QGuiApplication::primaryScreen()->logicalDotsPerInchY());
+    window.show();
+    settle();
+    const QImage image = window.labels().front()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    std::vector<std::vector<float>> rows(std::size_t(image.height()), std::vector<float>(std::size_t(image.width())));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            rows[std::size_t(y)][std::size_t(x)] = 1.f - float(qGray(image.pixel(x, y))) / 255.f;
+    return rows;
+}
+
+// A caption drawn by a standard-look button of the given font, as coverage
+// of the button's face colour by its text colour, inside the button's edge.
+std::vector<std::vector<float>> buttonCoverage(std::string_view caption, const Font& font, double* captionLeft)
+{
+    const int pixels = int(std::ceil(font.points * 96 / 72));
+    const int width = pixels * 12 * 15;
+    const int height = pixels * 2 * 15;
+    const CommandButton button{.name = "Command1", .caption = caption, .rect = {0, 0, width, height},
+                               .tabIndex = 0, .font = font};
+    // A second button takes the focus, so that no focus mark is drawn here.
+    const CommandButton other{.name = "Command2", .caption = "好", .rect = {0, height, 600, 300}, .tabIndex = 1};
+    const std::array<CommandButton, 2> buttons{button, other};
+    const Form form{.name = "Fixture", .caption = "粗體", .client = {0, 0, width, height + 300}, .buttons = buttons};
+    FormWindow window(form, QGuiApplication::primaryScreen()->logicalDotsPerInchY());
+    window.show();
+    settle();
+    window.buttons().back()->setFocus();
+    settle();
+    FormButton* drawn = window.buttons().front();
+    const QImage image = drawn->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const double face = qGray(drawn->palette().color(QPalette::Button).rgb());
+    const double text = qGray(drawn->palette().color(QPalette::ButtonText).rgb());
+    const int edge = int(std::ceil(4 * image.devicePixelRatio()));
+    std::vector<std::vector<float>> rows(std::size_t(image.height()), std::vector<float>(std::size_t(image.width())));
+    for (int y = edge; y < image.height() - edge; ++y)
+        for (int x = edge; x < image.width() - edge; ++x)
+            rows[std::size_t(y)][std::size_t(x)] =
+                float(std::clamp((face - qGray(image.pixel(x, y))) / (face - text), 0.0, 1.0));
+    // The caption is centred: its characters start half its width left of
+    // the middle.
+    const double em = font.points * QGuiApplication::primaryScreen()->logicalDotsPerInchY() / 72
+        * image.devicePixelRatio();
+    *captionLeft = image.width() / 2.0 - em * QString::fromUtf8(caption.data(), qsizetype(caption.size())).size() / 2;
+    return rows;
+}
+
+// Neighbouring characters of a line of full-width characters (each one em
+// wide, `cell` device pixels) whose ink the bold runs together: on some
+// row, every pixel from the left character's last regular ink to the right
+// one's first (ink: coverage at least 1/2) is ink in the bold.
+int touchingPairs(const std::vector<std::vector<float>>& regular, const std::vector<std::vector<float>>& bold,
+                  double cell, int characters, double start = 0)
+{
+    int touching = 0;
+    for (int i = 0; i + 1 < characters; ++i) {
+        const int left = int(std::lround(start + i * cell)), middle = int(std::lround(start + (i + 1) * cell)),
+                  right = int(std::lround(start + (i + 2) * cell));
+        bool touches = false;
+        for (std::size_t y = 0; y < regular.size() && !touches; ++y) {
+            const std::vector<float>& r = regular[y];
+            int last = -1, first = -1;
+            for (int x = left; x < middle && x < int(r.size()); ++x)
+                if (r[std::size_t(x)] >= 0.5f)
+                    last = x;
+            for (int x = right - 1; x >= middle; --x)
+                if (x < int(r.size()) && r[std::size_t(x)] >= 0.5f)
+                    first = x;
+            if (last < 0 || first < 0)
+                continue;
+            touches = true;
+            for (int x = last; x <= first && touches; ++x)
+                touches = bold[y][std::size_t(x)] >= 0.5f;
+        }
+        touching += touches;
+    }
+    return touching;
+}
+
+double totalCoverage(const std::vector<std::vector<float>>& rows)
+{
+    double sum = 0;
+    for (const auto& row : rows)
+        for (float c : row)
+            sum += c;
+    return sum;
+}
+
+// For bold captions of the forms, the device pixel size, the bold's ink
+// over the regular weight's and the neighbouring characters the bold runs
+// together.
+void printBoldAtThisResolution()
+{
+    const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
+    const qreal dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+    const std::pair<const char*, double> captions[] = {
+        {"二○○七年是牡羊座忙碌的一年，愛情和人際關係的運勢都很平穩", 9.75},
+        {"書畫量你很誠實，做事認真", 11.25},
+        {"書畫量你很誠實，做事認真", 12},
+        {"書畫量你很誠實", 15.75},
+        {"心理測驗", 20.25},
+        {"Vellimor", 39.75},
+        {"牡羊座", 48},
+    };
+    for (const auto& [caption, points] : captions) {
+        const Font bold = mingBold(points);
+        Font regular = bold;
+        regular.weight = 400;
+        const auto boldInk = drawnCoverage(caption, bold);
+        const auto regularInk = drawnCoverage(caption, regular);
+        const double pixels = points * dpi / 72 * ratio;
+        const QString text = QString::fromUtf8(caption);
+        const bool fullWidth = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x2000; });
+        // Pairs that touch in bold and did not in the regular weight.
+        const int joined = fullWidth ? touchingPairs(regularInk, boldInk, pixels, int(text.size()))
+                - touchingPairs(regularInk, regularInk, pixels, int(text.size()))
+                                     : 0;
+        std::printf("BOLD %.2f %.3f %d %s\n", pixels, totalCoverage(boldInk) / totalCoverage(regularInk), joined,
+                    caption);
+    }
+    // Buttons: an answer (12 points) and a home-menu button (20.25 points).
+    const std::pair<const char*, double> buttonCaptions[] = {{"書畫量你很誠實", 12}, {"心理測驗", 20.25}};
+    for (const auto& [caption, points] : buttonCaptions) {
+        const Font bold = mingBold(points);
+        Font regular = bold;
+        regular.weight = 400;
+        double left = 0;
+        const auto boldInk = buttonCoverage(caption, bold, &left);
+        const auto regularInk = buttonCoverage(caption, regular, &left);
+        const double pixels = points * dpi / 72 * ratio;
+        const int characters = int(QString::fromUtf8(caption).size());
+        const int joined = touchingPairs(regularInk, boldInk, pixels, characters, left)
+            - touchingPairs(regularInk, regularInk, pixels, characters, left);
+        std::printf("BOLD %.2f %.3f %d button %s\n", pixels, totalCoverage(boldInk) / totalCoverage(regularInk),
+                    joined, caption);
+    }
+}
+
+int printTextsAtThisResolution()
+{
+    for (int n = 77; n <= 88; ++n) {
+        const std::string name = "form" + std::to_string(n);
+        const Form* page = programCatalogue().form(name);
+        LoneLabel own = loneLabel(*page, "Label4", 1);
+        LoneLabel tall = loneLabel(*page, "Label4", 3);
+        own.form.labels = std::span(&own.label, 1);
+        tall.form.labels = std::span(&tall.label, 1);
+        const QImage box = drawnBox(own);
+        const QImage whole = drawnBox(tall);
+        const QRgb ground = resolveColor(*own.label.backColor, QPalette()).rgb();
+        int below = 0;
+        for (int y = box.height(); y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) {
+                if (whole.pixel(x, y) != ground) {
+                    ++below;
+                    break;
+                }
+            }
+        }
+        // What the box shows is the upper part of the whole text.
+        const bool same = whole.copy(0, 0, box.width(), box.height()) == box;
+        std::printf("TEXT %s %d %d\n", name.c_str(), below, same ? 1 : 0);
+    }
+    const std::array<std::pair<const char*, const char*>, 4> small{
+        {{"form77", "Label4"}, {"form108", "Label2"}, {"Form57", "Label1"}, {"Form0", "Label1"}}};
+    for (const auto& [formName, labelName] : small) {
+        LoneLabel lone = loneLabel(*programCatalogue().form(formName), labelName, 1);
+        lone.form.labels = std::span(&lone.label, 1);
+        const QImage image = drawnBox(lone);
+        const QRgb ground = resolveColor(*lone.label.backColor, QPalette()).rgb();
+        const QRgb text = resolveColor(*lone.label.foreColor, QPalette()).rgb();
+        long full = 0, between = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                full += pixel == text;
+                between += pixel != text && pixel != ground;
+            }
+        }
+        std::printf("INK %s %ld %ld\n", formName, full, between);
+    }
+    printBoldAtThisResolution();
+    std::fflush(stdout);
+    return 0;
+}
+
+VELLIMOR_SCENARIO("texts-at-this-resolution", printTextsAtThisResolution);
+
+class AtEveryResolution : public ::testing::TestWithParam<Resolution> {};
+
+TEST_P(AtEveryResolution, EveryAnimalTextShowsWholeSmallTextIsUnsmoothedOnlyOnBitmapsAndBoldLooksAlike)
+{
+    const Resolution& r = GetParam();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const ChildExit child = runScenario(QStringLiteral("texts-at-this-resolution"), environmentFor(r, folder), 120000);
+    ASSERT_FALSE(child.crashed) << child.output.toStdString();
+    ASSERT_EQ(child.status, 0) << child.output.toStdString();
+    int pages = 0;
+    int bolds = 0;
+    std::vector<std::pair<long, long>> ink;
+    for (const QString& line : child.output.split(u'\n')) {
+        const QStringList f = line.split(u' ');
+        if (f.size() == 4 && f[0] == QLatin1String("TEXT")) {
+            ++pages;
+            EXPECT_EQ(f[2].toInt(), 0) << f[1].toStdString() << ": rows of text below the box";
+            EXPECT_EQ(f[3].toInt(), 1) << f[1].toStdString() << ": the box does not show the text's top";
+        } else if (f.size() == 4 && f[0] == QLatin1String("INK")) {
+            ink.emplace_back(f[2].toLong(), f[3].toLong());
+        } else if (f.size() >= 5 && f[0] == QLatin1String("BOLD")) {
+            ++bolds;
+            // Bold looks alike at every resolution: half again the regular
+            // ink under 20 device pixels, with no two neighbouring
+            // characters run together; about twice from 20 pixels on.
+            const double pixels = f[1].toDouble();
+            const double more = f[2].toDouble();
+            const std::string what = f.mid(4).join(u' ').toStdString() + " at " + f[1].toStdString() + " px";
+            if (pixels < 20) {
+                EXPECT_GE(more, 1.3) << what;
+                EXPECT_LE(more, 1.7) << what;
+                EXPECT_EQ(f[3].toInt(), 0) << what << ": neighbouring characters touching";
+            } else {
+                EXPECT_GE(more, 1.8) << what;
+                EXPECT_LE(more, 2.4) << what;
+            }
+        }
+    }
+    EXPECT_EQ(bolds, 9) << child.output.toStdString();
+    EXPECT_EQ(pages, 12) << child.output.toStdString();
+    ASSERT_EQ(ink.size(), r.unsmoothed.size()) << child.output.toStdString();
+    const char* texts[] = {"animal text", "forecast", "result text", "question"};
+    for (std::size_t i = 0; i < ink.size(); ++i) {
+        const long drawn = ink[i].first + ink[i].second;
+        EXPECT_GT(drawn, 0) << texts[i];
+        if (r.unsmoothed[i])
+            EXPECT_EQ(ink[i].second, 0) << texts[i] << ": pixels between text colour and ground";
+        else
+            EXPECT_GT(ink[i].second, drawn / 4) << texts[i] << ": drawn unsmoothed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, AtEveryResolution,
+    ::testing::Values(
+        // The face's bitmaps at 12, 13 and 16 pixels, one device pixel each.
+        Resolution{"At96Dpi", 0, nullptr, false, {true, true, true, false}},
+        // Scaled by the toolkit, glyphs are filled from outlines: smoothed.
+        Resolution{"ScreenAt120Dpi", 120, nullptr, false, {false, false, false, false}},
+        Resolution{"ScreenAt144Dpi", 144, nullptr, false, {false, false, false, false}},
+        Resolution{"ScreenAt192Dpi", 192, nullptr, false, {false, false, false, false}},
+        Resolution{"ScaleFactor1_25", 0, "1.25", false, {false, false, false, false}},
+        Resolution{"ScaleFactor2", 0, "2", false, {false, false, false, false}},
+        // Unscaled, 9 points are 15 pixels at 120 dpi, a size the face has
+        // bitmaps for; at 144 dpi no size is.
+        Resolution{"ScreenAt120DpiUnscaled", 120, nullptr, true, {true, true, false, false}},
+        Resolution{"ScreenAt144DpiUnscaled", 144, nullptr, true, {false, false, false, false}}),
+    [](const ::testing::TestParamInfo<Resolution>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontInfo>
 
 #include <gtest/gtest.h>
 
@@ -141,7 +142,8 @@ TEST(AnimalPage, TextInTheUiFontAtRegularWeightTitlesAndRatingsInBoldMing)
         const QFont font = page->label(name, index)->font();
         EXPECT_EQ(font.weight(), QFont::Bold);
         EXPECT_EQ(font.pointSizeF(), points);
-        EXPECT_NE(font.family(), QApplication::font().family());
+        // In the Ming face, as the user-interface font is too.
+        EXPECT_EQ(QFontInfo(font).family(), QFontInfo(QApplication::font()).family());
     }
 }
 
@@ -252,7 +254,7 @@ TEST(AnimalPageGrab, RightColumnIsCutAtTheClientEdgeWithItsCaptionsWhole)
     EXPECT_EQ(wideTitle.left(), title.left());
 }
 
-TEST_P(AnimalPageRow, TextIsCutAtItsBoxsBottomEdge)
+TEST_P(AnimalPageRow, TextStartsAtItsBoxsTopAndNothingOfItShowsBelow)
 {
     const PageRow& row = GetParam();
     SCOPED_TRACE(row.page);
@@ -262,10 +264,11 @@ TEST_P(AnimalPageRow, TextIsCutAtItsBoxsBottomEdge)
     const QImage image = grabClient(page);
     const Ink ink = inkIn(image, kText, kLightOrange, kDarkOrange);
     ASSERT_GT(ink.count, 0);
-    // The text starts at the box's top and its last line shown is cut
-    // through at the bottom edge (row 120 is the box's last).
+    // The text starts at the box's top and ends inside it (row 120 is
+    // the box's last); that every line of it shows whole, at every
+    // resolution, is told in the screens' resolution tests.
     EXPECT_LE(ink.top(), 6);
-    EXPECT_GE(ink.bottom(), 119);
+    EXPECT_LE(ink.bottom(), 120);
     EXPECT_GE(ink.left(), 104);
     // Nothing of it shows below: the title row has no dark orange.
     EXPECT_EQ(countNear(image, QRect(0, 121, 312, 32), kDarkOrange, 40), 0);
