@@ -25,6 +25,7 @@
 #include "screens/units.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -84,6 +85,7 @@ QLabel* stockLabel(const Label& label, const Form& form, bool fonts, QWidget* pa
 }
 
 // A stock top-level widget that can be told to give up its native window.
+// Closed while no other window is on screen, it ends the floor.
 class BareWindow : public QWidget {
 public:
     BareWindow()
@@ -91,6 +93,15 @@ public:
     {
     }
     void letGo() { destroy(true, true); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        QWidget::closeEvent(event);
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        if (std::none_of(windows.begin(), windows.end(), [this](QWidget* w) { return w != this && w->isVisible(); }))
+            QCoreApplication::exit(0);
+    }
 };
 
 std::unique_ptr<QWidget> bareWindow(const Form& form)
@@ -191,6 +202,8 @@ int main(int argc, char** argv)
     const bool fonts = mode.ends_with("-fonts");
     int appArgc = 1;
     QApplication app(appArgc, argv);
+    // Hiding every window on the way to the next is no reason to end.
+    app.setQuitOnLastWindowClosed(false);
     if (fonts)
         installFontSubstitutes();
     if (mode == "window" || mode == "window-fonts")

@@ -84,6 +84,8 @@ struct Options {
     std::string wrap;
     std::string log = "/dev/null";
     int counts = 1;  // runs under callgrind of every counted figure
+    bool resample = true;  // the slowest routes pressed again
+    std::string sides;  // the sides that take turns, all if empty
 };
 Options g_options;
 
@@ -802,6 +804,13 @@ std::vector<std::string> commandOf(Side side)
         return {g_options.floor, "windows-let-go"};
     }
     return command;
+}
+
+// Whether --sides leaves the side in.
+bool wanted(Side side)
+{
+    const std::string name = side == Side::Program ? std::string("program") : commandOf(side).back();
+    return g_options.sides.empty() || g_options.sides.find("," + name + ",") != std::string::npos;
 }
 
 // Samples by figure, for one side.
@@ -1674,11 +1683,16 @@ int main(int argc, char** argv)
             g_options.wrap = *v;
         } else if (auto v = value("--log")) {
             g_options.log = *v;
+        } else if (auto v = value("--resample")) {
+            g_options.resample = std::atoi(v->c_str()) != 0;
+        } else if (auto v = value("--sides")) {
+            g_options.sides = "," + *v + ",";
         } else if (auto v = value("--counts")) {
             g_options.counts = std::max(0, std::atoi(v->c_str()));
         } else {
             std::fprintf(stderr, "usage: vellimor-xbench [--rounds=N] [--quiet=MS] [--output=FILE] [--program=PATH] "
                                  "[--floor=PATH] [--wrap=COMMAND] [--log=FILE] [--counts=N]\n"
+                                 "                      [--resample=0|1] [--sides=program,window,...]\n"
                                  "       vellimor-xbench --session -- COMMAND...\n");
             return 2;
         }
@@ -1733,6 +1747,7 @@ int main(int argc, char** argv)
                                    Side::BareWindowsFonts};
         if (round == 0)
             order.push_back(Side::BareWindowsLetGo);
+        std::erase_if(order, [](Side side) { return !wanted(side); });
         const auto& walks = plans[round == 0 ? 0 : 1];
         for (std::size_t w = 0; w < walks.size(); ++w) {
             for (std::size_t s = 0; s < order.size(); ++s) {
@@ -1746,7 +1761,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "xbench: round %d of %d done, %.0f s\n", round + 1, g_options.rounds,
                      (nowMs() - began) / 1000);
     }
-    g_slowestCandidates = resampleSlowest(screen, session);
+    if (g_options.resample)
+        g_slowestCandidates = resampleSlowest(screen, session);
     std::fprintf(stderr, "xbench: slowest routes pressed again, %.0f s\n", (nowMs() - began) / 1000);
 
     // Instructions: the start-ups, the counted walk, and the slowest route's
@@ -1774,9 +1790,13 @@ int main(int argc, char** argv)
         }
     }
     for (int run = 0; run < g_options.counts; ++run) {
-        for (const Side side : {Side::Program, Side::BareWindow, Side::BareWindowsFonts})
-            countStartUp(screen, session, side);
+        for (const Side side : {Side::Program, Side::BareWindow, Side::BareWindowsFonts}) {
+            if (wanted(side))
+                countStartUp(screen, session, side);
+        }
         for (const Side side : {Side::Program, Side::BareWindows, Side::BareWindowsFonts}) {
+            if (!wanted(side))
+                continue;
             countWalk(screen, session, side, counted, countedPresses);
             if (!slowestWalk.empty())
                 countWalk(screen, session, side, slowestWalk, slowestPress);
