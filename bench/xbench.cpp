@@ -4,6 +4,7 @@
 //
 //   vellimor-xbench [--rounds=N] [--quiet=MS] [--output=FILE]
 //                   [--program=PATH] [--floor=PATH] [--wrap=COMMAND]
+//                   [--counts=N] [--resample=0|1] [--sides=LIST]
 //   vellimor-xbench --session -- COMMAND...
 //
 // The first form starts Xvfb, a session bus and openbox, and then takes
@@ -25,6 +26,12 @@
 // show. The walks together press every route at least once as a first show
 // (where its target can still be new) and once as a later show. The resident
 // size is read from /proc once every form has been shown.
+//
+// The routes whose first shows were slowest are pressed again until each has
+// nine samples. Then start-up and five routes' first and later shows are
+// counted in instructions under callgrind, for the program and its floors,
+// with a dump taken while the process is idle before and after each press
+// (see "instructions" below).
 //
 // --wrap runs the program under another command (perf, valgrind), and
 // --session runs one command in the same kind of session, for profiling.
