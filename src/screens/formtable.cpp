@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace vellimor {
 
 FormTable::FormTable(const Catalogue& catalogue)
@@ -86,6 +88,7 @@ void FormTable::prepare(std::string_view name)
 void FormTable::show(std::string_view name)
 {
     FormWindow* window = windowOf(name);
+    std::erase(m_hiddenLast, window);
     const bool firstShow = !window->hasBeenShown();
     if (firstShow) {
         // A first show is centred with the last frame seen or, before any,
@@ -124,6 +127,8 @@ void FormTable::show(std::string_view name)
 void FormTable::hide(FormWindow& form)
 {
     form.hide();
+    std::erase(m_hiddenLast, &form);
+    m_hiddenLast.insert(m_hiddenLast.begin(), &form);
 }
 
 void FormTable::end()
@@ -146,10 +151,16 @@ void FormTable::run(FormWindow& form, const Route& route)
     // The forms hidden by earlier presses give up their windows first, while
     // the display server has nothing else to do: letting a window go waits
     // for the server, which is slow to answer while it maps a new window.
-    // The form pressed is inside its own event handling: it gives up its
-    // window at the next press; the form about to be shown keeps its own.
+    // The few forms hidden last keep theirs, so that a route back to one of
+    // them (the home menu after a page, a chooser after its page) shows a
+    // window that only has to be mapped again. The form pressed is inside
+    // its own event handling: it gives up its window at the next press at
+    // the earliest; the form about to be shown keeps its own.
     for (const auto& [name, window] : m_instances) {
-        if (window.get() != &form && name != route.target)
+        if (window.get() == &form || name == route.target)
+            continue;
+        const auto hidden = std::find(m_hiddenLast.begin(), m_hiddenLast.end(), window.get());
+        if (hidden - m_hiddenLast.begin() >= kFormsKeptWhole)
             window->releaseWindow();
     }
     runRouteSteps(route, [&] { hide(form); }, [&] { show(route.target); }, [&] { end(); });
@@ -188,6 +199,7 @@ void FormTable::closed(FormWindow* form)
         return;
     // The window is still inside its own close handling: it goes once that
     // has returned.
+    std::erase(m_hiddenLast, form);
     it->second.release()->deleteLater();
     m_instances.erase(it);
 }

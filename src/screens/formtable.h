@@ -4,8 +4,9 @@
 // program ends or the window is closed. When it builds a window it binds
 // every button that has a Click route to that route, so a press runs its
 // route directly; it runs the navigation steps (show, hide, end) the routes
-// are made of. A form that a press has hidden gives up its window at the
-// next press and gets a new one when it is shown again.
+// are made of. A form that a press has hidden gives up its window once
+// several other forms have been hidden after it, and gets a new one when it
+// is shown again.
 #pragma once
 
 #include "catalogue.h"
@@ -79,6 +80,12 @@ private:
     // Only where the toolkit runs on X11.
     std::unique_ptr<X11Desktop> m_desktop;
     bool m_ended = false;
+    // How many of the forms hidden last keep their windows, backing stores
+    // and labels' pictures while hidden; the others give them up. Each
+    // costs about 300 KiB.
+    static constexpr std::ptrdiff_t kFormsKeptWhole = 8;
+    // The forms in the order they were last hidden, the latest first.
+    std::vector<FormWindow*> m_hiddenLast;
 };
 
 }  // namespace vellimor
