@@ -10,7 +10,8 @@
 //
 // From a press to its route: when the table builds a form's controls it
 // connects each button that has a Click route (catalogue.h) to run(), which
-// runs that route's steps; a button without one is left unconnected.
+// runs that route's steps (runRouteSteps, model.h); a button without one is
+// left unconnected.
 //
 // Every form is at one stage of its life, and moveTo() is the one place that
 // moves it from one to another:
@@ -22,7 +23,9 @@
 //   Shown     on screen, put there by a show step;
 //   Hidden    hidden by a hide step (or the end), holding its native window;
 //   Released  hidden, its native window, backing store and labels' caches
-//             let go; a show makes new ones in the same place and state.
+//             let go (letHiddenWindowsGo, before a press runs its route; or
+//             at once when another client maps the hidden window); a show
+//             makes new ones in the same place, size and state.
 //
 // A show goes through its steps in order (show()): look the form up or make
 // it; on its first show, place it; ask for the window to be shown; build its

@@ -86,9 +86,9 @@ public:
     // window in the same place, of the same size, in the same window state,
     // with the focus on the same button. The window goes at once, so this
     // is never called from within an event of that window: the form table
-    // calls it for hidden forms only, before a press on another form runs
-    // its route, or from the desktop's filter before the toolkit has seen
-    // the event.
+    // calls it for hidden forms only, when a press on the form on screen is
+    // about to run its route, or from the desktop's event filter before the
+    // toolkit handles the event.
     void releaseWindow();
 
     // Prepares what the first paint after a show needs (each label's lines,
