@@ -11,15 +11,21 @@
 //                                 default font; the home menu's is shown, and
 //                                 the buttons run the same routes
 //   vellimor-floor windows-fonts  the same with the fonts the controls take
+//   vellimor-floor windows-let-go the bare windows in the default font, where
+//                                 every hidden window but the one just pressed
+//                                 and the one about to be shown gives up its
+//                                 native window and backing store at each press
 //
 // Every window carries its form's name as its window role, as the program's
 // do, so that the benchmark finds them the same way. Buttons are made in tab
-// order and Enter presses the focused one, as in the program.
+// order and Enter presses the focused one, as in the program. Closing the
+// only window on screen ends the floor, as it ends the program.
 #include "vellimor.h"
 #include "screens/homemenu.h"
 #include "screens/units.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -78,9 +84,29 @@ QLabel* stockLabel(const Label& label, const Form& form, bool fonts, QWidget* pa
     return widget;
 }
 
+// A stock top-level widget that can be told to give up its native window.
+// Closed while no other window is on screen, it ends the floor.
+class BareWindow : public QWidget {
+public:
+    BareWindow()
+        : QWidget(nullptr, Qt::Window)
+    {
+    }
+    void letGo() { destroy(true, true); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        QWidget::closeEvent(event);
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        if (std::none_of(windows.begin(), windows.end(), [this](QWidget* w) { return w != this && w->isVisible(); }))
+            QCoreApplication::exit(0);
+    }
+};
+
 std::unique_ptr<QWidget> bareWindow(const Form& form)
 {
-    auto window = std::make_unique<QWidget>(nullptr, Qt::Window);
+    auto window = std::make_unique<BareWindow>();
     window->setObjectName(toQString(form.name));
     window->setWindowTitle(toQString(form.caption));
     window->setWindowRole(toQString(form.name));
@@ -103,8 +129,9 @@ int startUpWindow(QApplication& app, bool fonts)
 
 class BareForms {
 public:
-    explicit BareForms(bool fonts)
+    BareForms(bool fonts, bool letGo)
         : m_fonts(fonts)
+        , m_letGo(letGo)
     {
     }
 
@@ -152,11 +179,18 @@ private:
         const Route* route = programCatalogue().route(form, control);
         if (!route)
             return;
+        if (m_letGo) {
+            for (const auto& [name, window] : m_windows) {
+                if (name != form && name != route->target && !window->isVisible())
+                    static_cast<BareWindow*>(window.get())->letGo();
+            }
+        }
         runRouteSteps(
             *route, [&] { hide(form); }, [&] { show(route->target); }, [] { QCoreApplication::exit(0); });
     }
 
     bool m_fonts;
+    bool m_letGo;
     std::map<std::string_view, std::unique_ptr<QWidget>, std::less<>> m_windows;
 };
 
@@ -168,16 +202,17 @@ int main(int argc, char** argv)
     const bool fonts = mode.ends_with("-fonts");
     int appArgc = 1;
     QApplication app(appArgc, argv);
+    // Hiding every window on the way to the next is no reason to end.
     app.setQuitOnLastWindowClosed(false);
     if (fonts)
         installFontSubstitutes();
     if (mode == "window" || mode == "window-fonts")
         return startUpWindow(app, fonts);
-    if (mode == "windows" || mode == "windows-fonts") {
-        BareForms forms(fonts);
+    if (mode == "windows" || mode == "windows-fonts" || mode == "windows-let-go") {
+        BareForms forms(fonts, mode == "windows-let-go");
         forms.show(kHomeMenu);
         return app.exec();
     }
-    std::fprintf(stderr, "usage: vellimor-floor window|window-fonts|windows|windows-fonts\n");
+    std::fprintf(stderr, "usage: vellimor-floor window|window-fonts|windows|windows-fonts|windows-let-go\n");
     return 2;
 }

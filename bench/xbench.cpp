@@ -4,6 +4,7 @@
 //
 //   vellimor-xbench [--rounds=N] [--quiet=MS] [--output=FILE]
 //                   [--program=PATH] [--floor=PATH] [--wrap=COMMAND]
+//                   [--counts=N] [--resample=0|1] [--sides=LIST]
 //   vellimor-xbench --session -- COMMAND...
 //
 // The first form starts Xvfb, a session bus and openbox, and then takes
@@ -25,6 +26,12 @@
 // show. The walks together press every route at least once as a first show
 // (where its target can still be new) and once as a later show. The resident
 // size is read from /proc once every form has been shown.
+//
+// The routes whose first shows were slowest are pressed again until each has
+// nine samples. Then start-up and five routes' first and later shows are
+// counted in instructions under callgrind, for the program and its floors,
+// with a dump taken while the process is idle before and after each press
+// (see "instructions" below).
 //
 // --wrap runs the program under another command (perf, valgrind), and
 // --session runs one command in the same kind of session, for profiling.
@@ -83,6 +90,9 @@ struct Options {
     std::string floor;
     std::string wrap;
     std::string log = "/dev/null";
+    int counts = 1;  // runs under callgrind of every counted figure
+    bool resample = true;  // the slowest routes pressed again
+    std::string sides;  // the sides that take turns, all if empty
 };
 Options g_options;
 
@@ -499,6 +509,92 @@ public:
         return result;
     }
 
+    // Asks the window with the role `role` to close, as its close box does
+    // (WM_DELETE_WINDOW). Returns whether it found the window.
+    bool closeWindow(const std::string& role)
+    {
+        const Window window = withRole(m_root, role, 3);
+        if (!window)
+            return false;
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = long(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(m_display, window, False, NoEventMask, &event);
+        XFlush(m_display);
+        return true;
+    }
+
+    // What the session itself takes, with no toolkit in it: from the request
+    // to map a plain window of the home menu's size until its first Expose,
+    // for a window the window manager has not framed yet (`fresh`) or one
+    // it framed before and that was unmapped since.
+    std::vector<double> mapToExpose(bool fresh, int samples)
+    {
+        std::vector<double> times;
+        Display* display = XOpenDisplay(DisplayString(m_display));
+        if (!display)
+            return times;
+        const auto make = [&] {
+            XSetWindowAttributes attributes{};
+            attributes.background_pixel = WhitePixel(display, 0);
+            attributes.event_mask = ExposureMask | StructureNotifyMask;
+            const Window window = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 313, 209, 0,
+                                                CopyFromParent, InputOutput, CopyFromParent,
+                                                CWBackPixel | CWEventMask, &attributes);
+            XStoreName(display, window, "xbench");
+            return window;
+        };
+        const auto waitFor = [&](Window window, int type) {
+            const double end = nowMs() + 3000;
+            while (nowMs() < end) {
+                XEvent event;
+                if (XCheckTypedWindowEvent(display, window, type, &event))
+                    return true;
+                pollfd p{ConnectionNumber(display), POLLIN, 0};
+                poll(&p, 1, 10);
+            }
+            return false;
+        };
+        Window kept = fresh ? 0 : make();
+        if (kept) {
+            XMapWindow(display, kept);
+            XSync(display, False);
+            waitFor(kept, Expose);
+        }
+        for (int i = 0; i < samples; ++i) {
+            const Window window = fresh ? make() : kept;
+            if (!fresh) {
+                XUnmapWindow(display, window);
+                XSync(display, False);
+                waitFor(window, UnmapNotify);
+                observe(nowMs(), {}, 50, 2000);
+                XSync(display, False);
+                XEvent event;
+                while (XCheckWindowEvent(display, window, ExposureMask | StructureNotifyMask, &event)) {
+                }
+            }
+            const double start = nowMs();
+            XMapWindow(display, window);
+            XFlush(display);
+            if (waitFor(window, Expose))
+                times.push_back(nowMs() - start);
+            observe(nowMs(), {}, 50, 2000);
+            if (fresh) {
+                XDestroyWindow(display, window);
+                XSync(display, False);
+                observe(nowMs(), {}, 50, 2000);
+            }
+        }
+        if (kept)
+            XDestroyWindow(display, kept);
+        XCloseDisplay(display);
+        return times;
+    }
+
 private:
     // Only the part of the screen that matters is read: the server that
     // copies it is the one the measured program waits for.
@@ -545,7 +641,11 @@ private:
         return r;
     }
 
-    bool hasRole(Window window, const std::string& role, int depth)
+    bool hasRole(Window window, const std::string& role, int depth) { return withRole(window, role, depth) != 0; }
+
+    // The window below `window` (itself included, `depth` levels down) that
+    // carries the window role `role`, or 0.
+    Window withRole(Window window, const std::string& role, int depth)
     {
         Atom type = None;
         int format = 0;
@@ -559,19 +659,19 @@ private:
             const bool match = std::string(reinterpret_cast<const char*>(data), count) == role;
             XFree(data);
             if (match)
-                return true;
+                return window;
         }
         if (depth == 0)
-            return false;
+            return 0;
         Window root = 0;
         Window parent = 0;
         Window* children = nullptr;
         unsigned int n = 0;
         if (!XQueryTree(m_display, window, &root, &parent, &children, &n))
-            return false;
-        bool found = false;
+            return 0;
+        Window found = 0;
         for (unsigned int i = 0; i < n && !found; ++i)
-            found = hasRole(children[i], role, depth - 1);
+            found = withRole(children[i], role, depth - 1);
         if (children)
             XFree(children);
         return found;
@@ -670,7 +770,7 @@ std::vector<std::vector<const Route*>> planWalks(bool laterToo)
 }
 
 // The program and its floors.
-enum class Side { Program, BareWindow, BareWindowFonts, BareWindows, BareWindowsFonts };
+enum class Side { Program, BareWindow, BareWindowFonts, BareWindows, BareWindowsFonts, BareWindowsLetGo };
 
 const char* sideLabel(Side side)
 {
@@ -685,6 +785,8 @@ const char* sideLabel(Side side)
         return "bare windows";
     case Side::BareWindowsFonts:
         return "bare windows, forms' fonts";
+    case Side::BareWindowsLetGo:
+        return "bare windows letting hidden ones go";
     }
     return "";
 }
@@ -705,8 +807,17 @@ std::vector<std::string> commandOf(Side side)
         return {g_options.floor, "windows"};
     case Side::BareWindowsFonts:
         return {g_options.floor, "windows-fonts"};
+    case Side::BareWindowsLetGo:
+        return {g_options.floor, "windows-let-go"};
     }
     return command;
+}
+
+// Whether --sides leaves the side in.
+bool wanted(Side side)
+{
+    const std::string name = side == Side::Program ? std::string("program") : commandOf(side).back();
+    return g_options.sides.empty() || g_options.sides.find("," + name + ",") != std::string::npos;
 }
 
 // Samples by figure, for one side.
@@ -720,8 +831,10 @@ struct Samples {
 std::map<Side, Samples> g_samples;
 std::vector<std::string> g_failures;
 
-// Starts one side, times its start-up, then presses its way along the walk.
-void runOnce(PixelWatch& screen, const Session& session, Side side, const std::vector<const Route*>& walk)
+// Starts one side, times its start-up (unless only the walk is wanted), then
+// presses its way along the walk.
+void runOnce(PixelWatch& screen, const Session& session, Side side, const std::vector<const Route*>& walk,
+             bool startUpToo = true)
 {
     Samples& samples = g_samples[side];
     const double start = nowMs();
@@ -737,8 +850,10 @@ void runOnce(PixelWatch& screen, const Session& session, Side side, const std::v
         screen.observe(nowMs(), {}, 100, 3000);
         return;
     }
-    samples.startPainted.push_back(up.painted);
-    samples.startMapped.push_back(up.mapped);
+    if (startUpToo) {
+        samples.startPainted.push_back(up.painted);
+        samples.startMapped.push_back(up.mapped);
+    }
 
     const Catalogue& catalogue = programCatalogue();
     std::set<std::string_view> shown{kHomeMenu};
@@ -778,6 +893,337 @@ void runOnce(PixelWatch& screen, const Session& session, Side side, const std::v
 void runStartUp(PixelWatch& screen, const Session& session, Side side)
 {
     runOnce(screen, session, side, {});
+}
+
+// ------------------------------------------------------------ instructions
+
+// Instructions are counted by callgrind, which the machine's load cannot
+// move. A counted process runs under valgrind; the tool asks it for a dump
+// (callgrind_control -d) only while it is idle, and a dump also sets the
+// counters back to zero, so the dump taken after a press holds what that
+// press cost, from the key event to the last paint it caused, and nothing
+// else: the program and its floors have no timer and no idle work.
+
+// Processor time used by the process so far, in clock ticks, and its state.
+long cpuTicks(pid_t pid, char& state)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(file, text);
+    const auto close = text.rfind(')');
+    if (close == std::string::npos || close + 2 > text.size())
+        return -1;
+    const std::vector<std::string> fields = splitWords(text.substr(close + 2));
+    // The state is the third field of the line, user and system time the
+    // fourteenth and fifteenth.
+    if (fields.size() < 13)
+        return -1;
+    state = fields[0][0];
+    return std::atol(fields[11].c_str()) + std::atol(fields[12].c_str());
+}
+
+// Waits until the process has used no processor time for three looks in a
+// row, 50 ms of a quiet screen apart.
+bool waitIdle(PixelWatch& screen, pid_t pid, double timeoutMs)
+{
+    const double end = nowMs() + timeoutMs;
+    char state = 0;
+    long last = cpuTicks(pid, state);
+    int still = 0;
+    while (nowMs() < end) {
+        screen.observe(nowMs(), {}, 50, 5000);
+        const long now = cpuTicks(pid, state);
+        if (now < 0)
+            return false;
+        still = now == last && state != 'R' ? still + 1 : 0;
+        if (still >= 3)
+            return true;
+        last = now;
+    }
+    return false;
+}
+
+// The instructions in a callgrind dump, -1 if it cannot be read.
+long long instructionsIn(const std::string& path)
+{
+    std::ifstream file(path);
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.rfind("summary:", 0) == 0 || line.rfind("totals:", 0) == 0)
+            return std::atoll(line.c_str() + line.find(':') + 1);
+    }
+    return -1;
+}
+
+// One side started under callgrind in the session.
+class CountedRun {
+public:
+    CountedRun(const Session& session, Side side)
+        : m_environment(session.environment())
+    {
+        char directory[] = "/tmp/vellimor-callgrind-XXXXXX";
+        if (!mkdtemp(directory))
+            return;
+        m_directory = directory;
+        // Hash tables are laid out alike in every run, so that the counts
+        // repeat.
+        m_environment.push_back("QT_HASH_SEED=0");
+        std::vector<std::string> command = {"valgrind", "--tool=callgrind", "--dump-line=no",
+                                            "--callgrind-out-file=" + m_directory + "/out.%p"};
+        for (const std::string& word : side == Side::Program ? std::vector<std::string>{g_options.program}
+                                                            : commandOf(side))
+            command.push_back(word);
+        m_pid = spawn(command, m_environment);
+    }
+
+    ~CountedRun()
+    {
+        stopProcess(m_pid);
+        if (!m_directory.empty())
+            std::system(("rm -rf '" + m_directory + "'").c_str());
+    }
+
+    pid_t pid() const { return m_pid; }
+
+    // The instructions since the last dump (or the exec), -1 on failure.
+    long long dump()
+    {
+        // What callgrind_control -d does, without its script: the valgrind
+        // gdb server is asked to dump, at once even while the process waits.
+        const pid_t control = spawn({"vgdb", "--pid=" + std::to_string(m_pid), "--max-invoke-ms=10", "dump"},
+                                    m_environment);
+        int status = 0;
+        if (control < 0 || waitpid(control, &status, 0) != control || !WIFEXITED(status)
+            || WEXITSTATUS(status) != 0)
+            return -1;
+        return instructionsIn(m_directory + "/out." + std::to_string(m_pid) + "." + std::to_string(++m_dumps));
+    }
+
+    // Waits for the process to end by itself; the instructions since the
+    // last dump, -1 if it did not end.
+    long long finish(double timeoutMs)
+    {
+        const double end = nowMs() + timeoutMs;
+        while (nowMs() < end) {
+            if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+                const pid_t pid = m_pid;
+                m_pid = -1;
+                return instructionsIn(m_directory + "/out." + std::to_string(pid));
+            }
+            usleep(20000);
+        }
+        return -1;
+    }
+
+private:
+    std::vector<std::string> m_environment;
+    std::string m_directory;
+    pid_t m_pid = -1;
+    int m_dumps = 0;
+};
+
+constexpr double kCountedQuietMs = 150;
+constexpr double kCountedTimeoutMs = 120000;
+
+// Instruction counts, by figure, for one side.
+struct Counts {
+    std::vector<double> startPainted;  // exec → home menu painted
+    std::vector<double> startClosed;   // exec → home menu painted → closed
+    std::map<std::string, std::vector<double>> first;  // by route
+    std::map<std::string, std::vector<double>> later;  // by route
+};
+std::map<Side, Counts> g_counts;
+
+// Counts exec → home menu painted, and on to the end after its close box.
+void countStartUp(PixelWatch& screen, const Session& session, Side side)
+{
+    CountedRun run(session, side);
+    const Observation up = screen.observe(nowMs(), std::string(kHomeMenu), kCountedQuietMs, kCountedTimeoutMs);
+    if (up.mapped < 0 || !waitIdle(screen, run.pid(), kCountedTimeoutMs)) {
+        g_failures.push_back(std::string(sideLabel(side)) + ", counted: the home menu never painted");
+        return;
+    }
+    const long long painted = run.dump();
+    const long long closing = screen.closeWindow(std::string(kHomeMenu)) ? run.finish(kCountedTimeoutMs) : -1;
+    if (painted < 0 || closing < 0) {
+        g_failures.push_back(std::string(sideLabel(side)) + ", counted: no count of the start-up");
+        return;
+    }
+    g_counts[side].startPainted.push_back(double(painted));
+    g_counts[side].startClosed.push_back(double(painted + closing));
+    screen.observe(nowMs(), {}, 100, 3000);
+}
+
+// Presses along the walk under callgrind and counts the presses marked.
+void countWalk(PixelWatch& screen, const Session& session, Side side, const std::vector<const Route*>& walk,
+               const std::set<std::size_t>& counted)
+{
+    CountedRun run(session, side);
+    const std::string label = std::string(sideLabel(side)) + ", counted: ";
+    if (screen.observe(nowMs(), std::string(kHomeMenu), kCountedQuietMs, kCountedTimeoutMs).mapped < 0
+        || !waitIdle(screen, run.pid(), kCountedTimeoutMs)) {
+        g_failures.push_back(label + "the home menu never painted");
+        return;
+    }
+    const Catalogue& catalogue = programCatalogue();
+    std::set<std::string_view> shown{kHomeMenu};
+    std::map<std::string_view, std::size_t> focus{{kHomeMenu, 0}};
+    for (std::size_t i = 0; i < walk.size(); ++i) {
+        const Route* route = walk[i];
+        const std::vector<const CommandButton*> buttons = buttonsInTabOrder(*catalogue.form(route->form));
+        const auto at = std::find_if(buttons.begin(), buttons.end(),
+                                     [&](const CommandButton* b) { return b->name == route->control; });
+        const std::size_t index = std::size_t(at - buttons.begin());
+        const std::size_t tabs = (index + buttons.size() - focus[route->form]) % buttons.size();
+        for (std::size_t t = 0; t < tabs; ++t)
+            screen.pressKey(XK_Tab);
+        const bool isNew = !shown.count(route->target);
+        const bool count = counted.count(i) > 0;
+        if (tabs && count)
+            waitIdle(screen, run.pid(), kCountedTimeoutMs);
+        if (count && run.dump() < 0) {
+            g_failures.push_back(label + "no dump before " + routeKey(*route));
+            return;
+        }
+        screen.pressKey(XK_Return);
+        if (screen.observe(nowMs(), std::string(route->target), kCountedQuietMs, kCountedTimeoutMs).mapped < 0
+            || !waitIdle(screen, run.pid(), kCountedTimeoutMs)) {
+            g_failures.push_back(label + routeKey(*route) + " painted nothing");
+            return;
+        }
+        if (count) {
+            const long long instructions = run.dump();
+            if (instructions < 0) {
+                g_failures.push_back(label + "no dump after " + routeKey(*route));
+                return;
+            }
+            (isNew ? g_counts[side].first : g_counts[side].later)[routeKey(*route)].push_back(double(instructions));
+        }
+        focus[route->form] = index;
+        if (isNew) {
+            focus[route->target] = 0;
+            shown.insert(route->target);
+        }
+    }
+}
+
+// The shortest way by presses from one form to another, through routes that
+// can be pressed.
+std::vector<const Route*> shortestPath(std::string_view from, std::string_view to)
+{
+    const Catalogue& catalogue = programCatalogue();
+    std::map<std::string_view, const Route*> reachedBy;
+    std::deque<std::string_view> queue{from};
+    std::set<std::string_view> seen{from};
+    while (!queue.empty() && !seen.count(to)) {
+        const std::string_view at = queue.front();
+        queue.pop_front();
+        for (const Route* route : catalogue.routes()) {
+            if (route->form == at && pressable(route) && seen.insert(route->target).second) {
+                reachedBy[route->target] = route;
+                queue.push_back(route->target);
+            }
+        }
+    }
+    std::vector<const Route*> path;
+    if (!seen.count(to))
+        return path;
+    for (std::string_view f = to; f != from; f = reachedBy[f]->form)
+        path.insert(path.begin(), reachedBy[f]);
+    return path;
+}
+
+const Route* routeBetween(std::string_view form, std::string_view target)
+{
+    for (const Route* route : programCatalogue().routes()) {
+        if (route->form == form && route->target == target && pressable(route))
+            return route;
+    }
+    return nullptr;
+}
+
+// The five routes whose instructions are counted, one of each kind of show:
+// the home menu to the first question, a question to the next (the route
+// the earlier figures named the slowest), a last answer to a personality
+// result with a long bold text, a chooser to the sign page with the largest
+// type, and a chooser to an animal page with its picture.
+std::vector<const Route*> countedRoutes()
+{
+    std::vector<const Route*> routes;
+    for (const auto& [form, target] : {std::pair{"Form00", "Form0"}, std::pair{"Form23", "Form27"},
+                                       std::pair{"Form34", "Form58"}, std::pair{"Form66", "form108"},
+                                       std::pair{"Form65", "form77"}}) {
+        if (const Route* route = routeBetween(form, target))
+            routes.push_back(route);
+    }
+    return routes;
+}
+
+// A walk from the home menu through the given presses in turn, each reached
+// by the shortest way from where the one before left off; the indices of
+// the given presses in it.
+std::vector<const Route*> walkThrough(const std::vector<const Route*>& presses, std::set<std::size_t>& indices)
+{
+    std::vector<const Route*> walk;
+    std::string_view at = kHomeMenu;
+    for (const Route* press : presses) {
+        for (const Route* step : shortestPath(at, press->form))
+            walk.push_back(step);
+        indices.insert(walk.size());
+        walk.push_back(press);
+        at = press->target;
+    }
+    return walk;
+}
+
+// The walk of the counted routes: the first three as first shows, then as
+// later shows after a return to the home menu, and the two pages each as a
+// first and a later show.
+std::vector<const Route*> countedWalk(std::set<std::size_t>& indices)
+{
+    const std::vector<const Route*> r = countedRoutes();
+    if (r.size() != 5)
+        return {};
+    return walkThrough({r[0], r[1], r[2], r[0], r[1], r[2], r[3], r[3], r[4], r[4]}, indices);
+}
+
+// ------------------------------------------------------------ the slowest route
+
+constexpr std::size_t kSlowestSamples = 9;
+constexpr std::size_t kSlowestCandidates = 3;
+
+// The routes whose first shows were slowest in the rounds, each pressed again
+// from a fresh start, in turns with its floors, until it has at least nine
+// samples: a median of three noisy samples cannot name the slowest route.
+std::vector<std::string> resampleSlowest(PixelWatch& screen, const Session& session)
+{
+    std::vector<std::pair<double, std::string>> byMedian;
+    for (const auto& [route, values] : g_samples[Side::Program].first) {
+        std::vector<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        byMedian.emplace_back(sorted[sorted.size() / 2], route);
+    }
+    std::sort(byMedian.rbegin(), byMedian.rend());
+    if (byMedian.size() > kSlowestCandidates)
+        byMedian.resize(kSlowestCandidates);
+    std::vector<std::string> candidates;
+    for (const auto& [median, key] : byMedian) {
+        const Route* route = nullptr;
+        for (const Route* r : programCatalogue().routes()) {
+            if (pressable(r) && routeKey(*r) == key)
+                route = r;
+        }
+        if (!route)
+            continue;
+        candidates.push_back(key);
+        std::vector<const Route*> walk = shortestPath(kHomeMenu, route->form);
+        walk.push_back(route);
+        for (int turn = 0; g_samples[Side::Program].first[key].size() < kSlowestSamples && turn < 20; ++turn) {
+            for (const Side side : {Side::Program, Side::BareWindows, Side::BareWindowsFonts})
+                runOnce(screen, session, side, walk, false);
+        }
+    }
+    return candidates;
 }
 
 // ------------------------------------------------------------ figures
@@ -875,6 +1321,52 @@ std::string today()
     return buffer;
 }
 
+// The kinds of route that the later shows are grouped by.
+std::string routeGroup(const Route& route)
+{
+    const std::string_view target = route.target;
+    if (target == kHomeMenu)
+        return "back to the home menu";
+    if (route.form == kHomeMenu)
+        return "from the home menu";
+    if (target.rfind("form", 0) == 0)
+        return "a chooser to a sign or animal page";
+    const int number = std::atoi(std::string(target.substr(4)).c_str());
+    if ((number >= 37 && number <= 40) || (number >= 57 && number <= 64))
+        return "to a personality or money-fortune result";
+    return "to a question or remark form";
+}
+
+std::string millions(double instructions)
+{
+    return format("%.1f M", instructions / 1e6);
+}
+
+// A count: the median of the runs, with their range when there were more.
+std::string countCell(const std::vector<double>& values)
+{
+    if (values.empty())
+        return "–";
+    std::vector<double> sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    std::string text = millions(quantile(sorted, 0.5));
+    if (sorted.size() > 1)
+        text += " (" + millions(sorted.front()) + "–" + millions(sorted.back()) + ")";
+    return text;
+}
+
+std::string countRatio(const std::vector<double>& a, const std::vector<double>& b)
+{
+    if (a.empty() || b.empty() || quantile(b, 0.5) <= 0)
+        return "–";
+    return format("%.2f×", quantile(a, 0.5) / quantile(b, 0.5));
+}
+
+std::vector<double> g_mapExposeFresh;
+std::vector<double> g_mapExposeAgain;
+std::vector<std::string> g_slowestCandidates;
+int g_countRuns = 0;
+
 std::string report(const std::string& plan, double seconds)
 {
     const Samples& program = g_samples[Side::Program];
@@ -882,11 +1374,100 @@ std::string report(const std::string& plan, double seconds)
     const Samples& windowFonts = g_samples[Side::BareWindowFonts];
     const Samples& windows = g_samples[Side::BareWindows];
     const Samples& windowsFonts = g_samples[Side::BareWindowsFonts];
+    const Samples& windowsLetGo = g_samples[Side::BareWindowsLetGo];
     std::ostringstream out;
     out << "Measured " << today() << " on " << machine() << "; Xvfb " << kScreenWidth << "x" << kScreenHeight
         << " at 96 dpi, openbox, a D-Bus session bus; " << plan << "; " << format("%.0f", seconds)
-        << " s in all; load average " << loadAverage() << " before the run. Medians, quartiles in brackets.\n\n";
+        << " s in all; load average " << loadAverage() << " before the run.\n\n";
+    out << "This session takes " << cell(statsOf(g_mapExposeFresh)) << " from the request to map a new plain X "
+        << "window until its first Expose, and " << cell(statsOf(g_mapExposeAgain)) << " for a window that was "
+        << "mapped before (medians of " << g_mapExposeFresh.size() << " and " << g_mapExposeAgain.size()
+        << ", quartiles in brackets): the window manager's part of every show.\n\n";
 
+    // ---- instructions
+    const Counts& cProgram = g_counts[Side::Program];
+    const Counts& cWindow = g_counts[Side::BareWindow];
+    const Counts& cWindowsFonts = g_counts[Side::BareWindowsFonts];
+    const Counts& cWindows = g_counts[Side::BareWindows];
+    out << "#### Instructions\n\nCounted by callgrind (instructions executed by the process, its libraries "
+           "included), "
+        << g_countRuns << (g_countRuns == 1 ? " run" : " runs, median and range")
+        << " of each. Start-up against \"bare window\" (one stock label and one stock push button, default font) "
+           "and against the home menu's controls as stock controls in the forms' fonts.\n\n";
+    out << "| figure | program | bare window | ratio | home menu's controls, forms' fonts | ratio | target |\n";
+    out << "|---|---|---|---|---|---|---|\n";
+    {
+        const auto& p = cProgram.startClosed;
+        const bool met = !p.empty() && !cWindow.startClosed.empty()
+                         && quantile(p, 0.5) <= 1.15 * quantile(cWindow.startClosed, 0.5);
+        out << "| exec → home menu painted → closed | " << countCell(p) << " | " << countCell(cWindow.startClosed)
+            << " | " << countRatio(p, cWindow.startClosed) << " | " << countCell(cWindowsFonts.startClosed) << " | "
+            << countRatio(p, cWindowsFonts.startClosed) << " | ≤ 1.15×: " << (met ? "met" : "**missed**") << " |\n";
+        out << "| exec → home menu painted | " << countCell(cProgram.startPainted) << " | "
+            << countCell(cWindow.startPainted) << " | " << countRatio(cProgram.startPainted, cWindow.startPainted)
+            << " | " << countCell(cWindowsFonts.startPainted) << " | "
+            << countRatio(cProgram.startPainted, cWindowsFonts.startPainted) << " |  |\n";
+    }
+    out << "\nKey press (Enter on the focused button) → the next form painted, against the bare windows in the "
+           "default font and in the forms' fonts. A later show comes after a return to the home menu.\n\n";
+    out << "| route | program | bare windows | ratio | bare windows, forms' fonts | ratio |\n";
+    out << "|---|---|---|---|---|---|\n";
+    std::vector<std::string> countedKeys;
+    for (const Route* route : countedRoutes())
+        countedKeys.push_back(routeKey(*route));
+    for (const std::string& key : g_slowestCandidates) {
+        if (std::find(countedKeys.begin(), countedKeys.end(), key) == countedKeys.end() && cProgram.first.count(key))
+            countedKeys.push_back(key);
+    }
+    const auto countOf = [](const Counts& c, const std::string& key, bool first) {
+        const auto& byRoute = first ? c.first : c.later;
+        const auto it = byRoute.find(key);
+        return it == byRoute.end() ? std::vector<double>{} : it->second;
+    };
+    std::map<Side, std::vector<double>> sums[2];
+    for (const bool first : {true, false}) {
+        for (std::size_t k = 0; k < countedKeys.size(); ++k) {
+            const std::string& key = countedKeys[k];
+            const auto p = countOf(cProgram, key, first);
+            if (p.empty())
+                continue;
+            const auto f = countOf(cWindows, key, first);
+            const auto ff = countOf(cWindowsFonts, key, first);
+            out << "| " << (first ? "first show: " : "later show: ") << key << " | " << countCell(p) << " | "
+                << countCell(f) << " | " << countRatio(p, f) << " | " << countCell(ff) << " | " << countRatio(p, ff)
+                << " |\n";
+            if (k >= 5)
+                continue;
+            for (const auto& [side, values] : {std::pair{Side::Program, p}, std::pair{Side::BareWindows, f},
+                                               std::pair{Side::BareWindowsFonts, ff}}) {
+                if (!values.empty())
+                    sums[first ? 0 : 1][side].push_back(quantile(values, 0.5));
+            }
+        }
+    }
+    for (const bool first : {true, false}) {
+        auto& sum = sums[first ? 0 : 1];
+        const auto total = [&](Side side) {
+            std::vector<double> v;
+            if (sum[side].size() == 5) {
+                double t = 0;
+                for (double x : sum[side])
+                    t += x;
+                v.push_back(t);
+            }
+            return v;
+        };
+        const auto p = total(Side::Program);
+        const auto f = total(Side::BareWindows);
+        const auto ff = total(Side::BareWindowsFonts);
+        out << "| " << (first ? "first shows" : "later shows") << " of the five routes, together | " << countCell(p)
+            << " | " << countCell(f) << " | " << countRatio(p, f) << " | " << countCell(ff) << " | "
+            << countRatio(p, ff) << " |\n";
+    }
+
+    // ---- clock
+    out << "\n#### Clock time\n\nFrom the exec or the key press until the pixels are on the screen, in ms: "
+           "medians, quartiles in brackets.\n\n";
     out << "| figure | program | floor | ratio | floor, forms' fonts | ratio | target |\n";
     out << "|---|---|---|---|---|---|---|\n";
     const auto row = [&](const std::string& figure, const Stats& p, const Stats& f, const Stats& ff,
@@ -897,7 +1478,7 @@ std::string report(const std::string& plan, double seconds)
     const Stats startP = statsOf(program.startPainted);
     const Stats startF = statsOf(window.startPainted);
     row("exec → home menu painted (floor: bare window)", startP, startF, statsOf(windowFonts.startPainted),
-        std::string("≤ 1.2×: ") + (startP.median <= 1.2 * startF.median ? "met" : "**missed**"));
+        std::string("≤ 1.1×: ") + (startP.median <= 1.1 * startF.median ? "met" : "**missed**"));
     row("exec → home menu painted (floor: bare windows, all its controls)", startP, statsOf(windows.startPainted),
         statsOf(windowsFonts.startPainted), "");
     row("exec → home menu mapped (floor: bare window)", statsOf(program.startMapped), statsOf(window.startMapped),
@@ -907,29 +1488,47 @@ std::string report(const std::string& plan, double seconds)
     const Stats firstF = statsOf(pooled(windows.first));
     row("first show, key press → painted, all routes", firstP, firstF, statsOf(pooled(windowsFonts.first)),
         std::string("median ≤ 1.1×: ") + (firstP.median <= 1.1 * firstF.median ? "met" : "**missed**"));
-
-    // The slowest route by its median, and how many are over one frame.
-    std::string slowest;
-    double slowestMedian = -1;
-    int overFrame = 0;
-    for (const auto& [route, values] : program.first) {
-        const double m = quantile(values, 0.5);
-        overFrame += m > 14.0;
-        if (m > slowestMedian) {
-            slowestMedian = m;
-            slowest = route;
-        }
+    const auto high = [](const std::vector<double>& v) {
+        Stats s = statsOf(v);
+        s.median = quantile(v, 0.95);
+        s.q1 = quantile(v, 0.9);
+        s.q3 = quantile(v, 0.99);
+        return s;
+    };
+    {
+        const Stats p = high(pooled(program.first));
+        out << "| first show, all routes, 95th percentile (90th–99th) | " << cell(p) << " | "
+            << cell(high(pooled(windows.first))) << " | " << ratio(p, high(pooled(windows.first))) << " | "
+            << cell(high(pooled(windowsFonts.first))) << " | " << ratio(p, high(pooled(windowsFonts.first)))
+            << " |  |\n";
     }
+
     const auto routeStats = [](const Samples& s, const std::string& route, bool first) {
         const auto& byRoute = first ? s.first : s.later;
         const auto it = byRoute.find(route);
         return it == byRoute.end() ? Stats{} : statsOf(it->second);
     };
-    if (!slowest.empty())
-        row("slowest first show: " + slowest, routeStats(program, slowest, true), routeStats(windows, slowest, true),
-            routeStats(windowsFonts, slowest, true),
+    // The slowest route by its median, among the routes pressed often enough.
+    std::string slowest;
+    double slowestMedian = -1;
+    for (const std::string& key : g_slowestCandidates) {
+        const Stats s = routeStats(program, key, true);
+        if (s.n >= kSlowestSamples && s.median > slowestMedian) {
+            slowestMedian = s.median;
+            slowest = key;
+        }
+    }
+    int overFrame = 0;
+    for (const auto& [route, values] : program.first)
+        overFrame += quantile(values, 0.5) > 14.0;
+    if (!slowest.empty()) {
+        const Stats s = routeStats(program, slowest, true);
+        row("slowest first show: " + slowest + " (" + std::to_string(s.n) + " samples; " +
+                countCell(countOf(cProgram, slowest, true)) + " instructions, bare windows " +
+                countCell(countOf(cWindows, slowest, true)) + ")",
+            s, routeStats(windows, slowest, true), routeStats(windowsFonts, slowest, true),
             "every route ≤ 14 ms: " + (overFrame ? "**" + std::to_string(overFrame) + " over**" : std::string("met")));
-    const std::string form58 = "Form34.Command0 → Form58";
+    }
     std::string form58Key;
     for (const auto& [route, values] : program.first) {
         if (route.find("Form34.") == 0 && route.size() >= 6 && route.substr(route.size() - 6) == "Form58")
@@ -943,18 +1542,45 @@ std::string report(const std::string& plan, double seconds)
     const Stats laterP = statsOf(pooled(program.later));
     const Stats laterF = statsOf(pooled(windows.later));
     row("later show, key press → painted, all routes", laterP, laterF, statsOf(pooled(windowsFonts.later)),
-        std::string("≤ 1.2×: ") + (laterP.median <= 1.2 * laterF.median ? "met" : "**missed**"));
+        std::string("≤ 1.0×: ") + (laterP.median <= laterF.median ? "met" : "**missed**"));
+    row("later show, all routes (floor: bare windows letting hidden ones go, first round)", laterP,
+        statsOf(pooled(windowsLetGo.later)), Stats{}, "");
     const Stats rssP = statsOf(program.rssKiB);
     const Stats rssF = statsOf(windows.rssKiB);
-    row("RSS after all 80 forms shown", rssP, rssF, statsOf(windowsFonts.rssKiB),
+    row("RSS after all 80 forms shown (floor: bare windows, all kept)", rssP, rssF, statsOf(windowsFonts.rssKiB),
         std::string("≤ 1.0×: ") + (rssP.median <= rssF.median ? "met" : "**missed**"), "MiB", 1024);
+    row("RSS after all 80 forms shown (floor: bare windows letting hidden ones go)", rssP,
+        statsOf(windowsLetGo.rssKiB), Stats{}, "", "MiB", 1024);
 
     out << "\nStart-up floors: \"bare window\" is one stock label \"Vellimor\" and one stock push button "
            "\"心理測驗\" at the home menu's places in the default font; \"bare windows\" has stock controls for all "
            "of the home menu's. Show and memory floors: for every form a bare window with stock labels and push "
            "buttons, same captions and rectangles, shown by the same key presses; the second floor column gives "
-           "them the forms' fonts.\n";
+           "them the forms' fonts. The bare windows keep every window they have shown; the floor that lets hidden "
+           "ones go destroys, at each press, the native window and backing store of every hidden window but the "
+           "one pressed and the one about to be shown.\n";
 
+    // ---- later shows by group
+    out << "\n#### Later shows by kind of route\n\nKey press → painted, medians in ms.\n\n";
+    out << "| routes | samples | program | bare windows | ratio | bare windows letting hidden ones go | ratio |\n";
+    out << "|---|---|---|---|---|---|---|\n";
+    std::map<std::string, std::vector<double>> groups[3];
+    const Samples* groupSides[3] = {&program, &windows, &windowsLetGo};
+    for (int i = 0; i < 3; ++i) {
+        for (const Route* route : programCatalogue().routes()) {
+            const auto it = groupSides[i]->later.find(routeKey(*route));
+            if (it != groupSides[i]->later.end())
+                groups[i][routeGroup(*route)].insert(groups[i][routeGroup(*route)].end(), it->second.begin(),
+                                                     it->second.end());
+        }
+    }
+    for (const auto& [group, values] : groups[0]) {
+        const Stats p = statsOf(values);
+        const Stats f = statsOf(groups[1][group]);
+        const Stats g = statsOf(groups[2][group]);
+        out << "| " << group << " | " << p.n << " | " << cell(p) << " | " << cell(f) << " | " << ratio(p, f) << " | "
+            << cell(g) << " | " << ratio(p, g) << " |\n";
+    }
     out << "\n### Every route\n\nKey press → painted, median of its samples, in ms: program / bare windows / bare "
            "windows with the forms' fonts. A first show is the press that shows its target for the first time in "
            "a run; routes to the home menu have none.\n\n";
@@ -1064,9 +1690,16 @@ int main(int argc, char** argv)
             g_options.wrap = *v;
         } else if (auto v = value("--log")) {
             g_options.log = *v;
+        } else if (auto v = value("--resample")) {
+            g_options.resample = std::atoi(v->c_str()) != 0;
+        } else if (auto v = value("--sides")) {
+            g_options.sides = "," + *v + ",";
+        } else if (auto v = value("--counts")) {
+            g_options.counts = std::max(0, std::atoi(v->c_str()));
         } else {
             std::fprintf(stderr, "usage: vellimor-xbench [--rounds=N] [--quiet=MS] [--output=FILE] [--program=PATH] "
-                                 "[--floor=PATH] [--wrap=COMMAND] [--log=FILE]\n"
+                                 "[--floor=PATH] [--wrap=COMMAND] [--log=FILE] [--counts=N]\n"
+                                 "                      [--resample=0|1] [--sides=program,window,...]\n"
                                  "       vellimor-xbench --session -- COMMAND...\n");
             return 2;
         }
@@ -1103,6 +1736,9 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "xbench: first round %zu walks, %zu presses; then %zu walks, %zu presses; %d rounds\n",
                  plans[0].size(), presses[0], plans[1].size(), presses[1], g_options.rounds);
 
+    g_mapExposeFresh = screen.mapToExpose(true, 15);
+    g_mapExposeAgain = screen.mapToExpose(false, 15);
+
     // One warm-up of each, so that every figure sees warm file caches.
     runStartUp(screen, session, Side::Program);
     runStartUp(screen, session, Side::BareWindow);
@@ -1110,14 +1746,19 @@ int main(int argc, char** argv)
     g_samples.clear();
 
     // Interleaved: every walk of every round is run by the program and its
-    // floors in turn, the start-up floors in between.
-    const Side order[] = {Side::Program, Side::BareWindow, Side::BareWindows, Side::BareWindowFonts,
-                          Side::BareWindowsFonts};
+    // floors in turn, the start-up floors in between; the floor that lets
+    // hidden windows go takes its turns in the first round, whose walks
+    // show every form.
     for (int round = 0; round < g_options.rounds; ++round) {
+        std::vector<Side> order = {Side::Program, Side::BareWindow, Side::BareWindows, Side::BareWindowFonts,
+                                   Side::BareWindowsFonts};
+        if (round == 0)
+            order.push_back(Side::BareWindowsLetGo);
+        std::erase_if(order, [](Side side) { return !wanted(side); });
         const auto& walks = plans[round == 0 ? 0 : 1];
         for (std::size_t w = 0; w < walks.size(); ++w) {
-            for (std::size_t s = 0; s < std::size(order); ++s) {
-                const Side side = order[(s + w + std::size_t(round)) % std::size(order)];
+            for (std::size_t s = 0; s < order.size(); ++s) {
+                const Side side = order[(s + w + std::size_t(round)) % order.size()];
                 if (side == Side::BareWindow || side == Side::BareWindowFonts)
                     runStartUp(screen, session, side);
                 else
@@ -1127,6 +1768,50 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "xbench: round %d of %d done, %.0f s\n", round + 1, g_options.rounds,
                      (nowMs() - began) / 1000);
     }
+    if (g_options.resample)
+        g_slowestCandidates = resampleSlowest(screen, session);
+    std::fprintf(stderr, "xbench: slowest routes pressed again, %.0f s\n", (nowMs() - began) / 1000);
+
+    // Instructions: the start-ups, the counted walk, and the slowest route's
+    // first show where the counted walk does not have it.
+    std::set<std::size_t> countedPresses;
+    const std::vector<const Route*> counted = countedWalk(countedPresses);
+    std::vector<const Route*> slowestWalk;
+    std::set<std::size_t> slowestPress;
+    {
+        std::string slowest;
+        double slowestMedian = -1;
+        for (const std::string& key : g_slowestCandidates) {
+            const auto& values = g_samples[Side::Program].first[key];
+            if (values.size() >= kSlowestSamples && quantile(values, 0.5) > slowestMedian) {
+                slowestMedian = quantile(values, 0.5);
+                slowest = key;
+            }
+        }
+        bool among = false;
+        for (const Route* route : countedRoutes())
+            among = among || routeKey(*route) == slowest;
+        for (const Route* route : programCatalogue().routes()) {
+            if (!among && !slowest.empty() && pressable(route) && routeKey(*route) == slowest)
+                slowestWalk = walkThrough({route}, slowestPress);
+        }
+    }
+    for (int run = 0; run < g_options.counts; ++run) {
+        for (const Side side : {Side::Program, Side::BareWindow, Side::BareWindowsFonts}) {
+            if (wanted(side))
+                countStartUp(screen, session, side);
+        }
+        for (const Side side : {Side::Program, Side::BareWindows, Side::BareWindowsFonts}) {
+            if (!wanted(side))
+                continue;
+            countWalk(screen, session, side, counted, countedPresses);
+            if (!slowestWalk.empty())
+                countWalk(screen, session, side, slowestWalk, slowestPress);
+        }
+        std::fprintf(stderr, "xbench: instructions counted, run %d of %d, %.0f s\n", run + 1, g_options.counts,
+                     (nowMs() - began) / 1000);
+    }
+    g_countRuns = g_options.counts;
     char plan[160];
     std::snprintf(plan, sizeof plan, "one round of %zu walks with %zu timed presses, then %d of %zu walks with %zu",
                   plans[0].size(), presses[0], g_options.rounds - 1, plans[1].size(), presses[1]);

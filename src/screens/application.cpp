@@ -163,6 +163,11 @@ int runProgram(int argc, char** argv, const Catalogue& catalogue)
         // answers while the rest of start-up runs.
         table.prepare(kHomeMenu);
         setUpApplication(*app);
+        // The home menu's window was made before the default font was set,
+        // and the toolkit tells it of the new font only from the event
+        // loop: told now, the controls are made in the new font and laid out
+        // once, not first in the old one and then again at the first paint.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationFontChange);
         table.show(kHomeMenu);
         status = app->exec();
     }

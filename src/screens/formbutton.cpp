@@ -42,21 +42,56 @@ void FormButton::initStyleOption(QStyleOptionButton* option) const
         option->state |= QStyle::State_KeyboardFocusChange;
 }
 
+void FormButton::changeEvent(QEvent* event)
+{
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        m_caption.valid = false;
+}
+
+const FormButton::Caption& FormButton::caption()
+{
+    const qreal ratio = devicePixelRatioF();
+    const int dpi = logicalDpiY();
+    if (m_caption.valid && m_caption.ratio == ratio && m_caption.dpi == dpi)
+        return m_caption;
+    Caption& c = m_caption;
+    c = Caption();
+    c.valid = true;
+    c.ratio = ratio;
+    c.dpi = dpi;
+    // The caption in the font as it is drawn on this device: the face's own
+    // bitmaps where the toolkit draws them, smoothed outlines elsewhere.
+    c.drawn = drawnFont(font(), ratio, dpi);
+    // A bold the face lacks is made up as the labels make it, so that
+    // neighbouring characters stay apart and bold looks alike at every
+    // resolution.
+    c.bold = LabelWidget::boldFor(c.drawn, ratio, dpi);
+    if (c.bold.way != LabelWidget::Bold::Toolkit) {
+        // On one line, laid out once.
+        const QFont shaped = LabelWidget::layoutFont(c.drawn, c.bold);
+        c.layout = std::make_unique<QTextLayout>(toQString(m_button.caption), shaped, this);
+        c.layout->beginLayout();
+        QTextLine line = c.layout->createLine();
+        line.setLeadingIncluded(false);
+        line.setLineWidth(1e6);
+        c.layout->endLayout();
+        c.width = line.naturalTextWidth();
+        c.height = QFontMetrics(shaped, this).height();
+    }
+    return c;
+}
+
 void FormButton::paintEvent(QPaintEvent*)
 {
     QStylePainter painter(this);
-    // The caption in the font as it is drawn on this device: the face's own
-    // bitmaps where the toolkit draws them, smoothed outlines elsewhere.
-    const qreal ratio = devicePixelRatioF();
-    const QFont drawn = drawnFont(font(), ratio);
-    painter.setFont(drawn);
+    const Caption& drawing = caption();
+    painter.setFont(drawing.drawn);
     QStyleOptionButton option;
     initStyleOption(&option);
-    // A bold the face lacks is made up as the labels make it, so that
-    // neighbouring characters stay apart and bold looks alike at every
-    // resolution; the style then draws the button without its caption.
-    const LabelWidget::Bold bold = LabelWidget::boldFor(drawn, ratio, logicalDpiY());
-    const bool ownCaption = bold.way != LabelWidget::Bold::Toolkit;
+    // Where the bold is made here, the style draws the button without its
+    // caption.
+    const bool ownCaption = drawing.bold.way != LabelWidget::Bold::Toolkit;
     const QStyleOptionButton styled = [&] {
         QStyleOptionButton withoutCaption = option;
         if (ownCaption)
@@ -66,7 +101,7 @@ void FormButton::paintEvent(QPaintEvent*)
     if (m_button.style != ButtonStyle::Graphical || !m_button.backColor) {
         painter.drawControl(QStyle::CE_PushButton, styled);
         if (ownCaption)
-            drawCaption(painter, option, drawn, bold);
+            drawCaption(painter, option);
         return;
     }
     // The toolkit's look shades and washes out a button's face colour; a
@@ -83,11 +118,10 @@ void FormButton::paintEvent(QPaintEvent*)
     label.rect = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
     painter.drawControl(QStyle::CE_PushButtonLabel, label);
     if (ownCaption)
-        drawCaption(painter, option, drawn, bold);
+        drawCaption(painter, option);
 }
 
-void FormButton::drawCaption(QPainter& painter, const QStyleOptionButton& option, const QFont& drawn,
-                             LabelWidget::Bold bold)
+void FormButton::drawCaption(QPainter& painter, const QStyleOptionButton& option)
 {
     // On one line, centred in the button's contents as the style centres a
     // caption, and shifted as the style shifts it while held down.
@@ -95,17 +129,26 @@ void FormButton::drawCaption(QPainter& painter, const QStyleOptionButton& option
     if (option.state & (QStyle::State_Sunken | QStyle::State_On))
         contents.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
                            style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
-    QTextLayout layout(toQString(m_button.caption), drawn, this);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLeadingIncluded(false);
-    line.setLineWidth(1e6);
-    layout.endLayout();
-    const QFontMetrics metrics(drawn, this);
-    const QPointF origin(contents.left() + (contents.width() - line.naturalTextWidth()) / 2,
-                         contents.top() + (contents.height() - metrics.height()) / 2);
-    LabelWidget::drawText(painter, layout, QPointF(qRound(origin.x()), qRound(origin.y())),
-                          palette().color(QPalette::ButtonText), drawn, bold);
+    Caption& c = m_caption;
+    const QPointF exact(contents.left() + (contents.width() - c.width) / 2,
+                        contents.top() + (contents.height() - c.height) / 2);
+    const QPoint origin(qRound(exact.x()), qRound(exact.y()));
+    const QColor colour = palette().color(QPalette::ButtonText);
+    if (c.bold.way != LabelWidget::Bold::FromBitmaps) {
+        LabelWidget::drawText(painter, *c.layout, origin, colour, c.drawn, c.bold);
+        return;
+    }
+    // The bitmaps' bold is the same picture at every paint from the same
+    // place in the same colour: it is made once and drawn again.
+    const QSize box = painter.device() ? QSize(painter.device()->width(), painter.device()->height()) : QSize();
+    if (c.picture.isNull() || c.pictureOrigin != origin || c.pictureColour != colour.rgba() || c.pictureBox != box) {
+        c.picture = LabelWidget::boldFromBitmaps(*c.layout, origin, colour, c.drawn, box, &c.pictureAt);
+        c.pictureOrigin = origin;
+        c.pictureColour = colour.rgba();
+        c.pictureBox = box;
+    }
+    if (!c.picture.isNull())
+        painter.drawImage(c.pictureAt, c.picture);
 }
 
 bool FormButton::event(QEvent* event)

@@ -13,7 +13,11 @@
 #include "labelwidget.h"
 #include "model.h"
 
+#include <QImage>
 #include <QPushButton>
+#include <QTextLayout>
+
+#include <memory>
 
 namespace vellimor {
 
@@ -32,11 +36,36 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void initStyleOption(QStyleOptionButton* option) const override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    void drawCaption(QPainter& painter, const QStyleOptionButton& option, const QFont& drawn, LabelWidget::Bold bold);
+    // How the caption is drawn on the button's device, worked out at the
+    // first paint and kept until the font, the pixel ratio or the
+    // resolution changes: the font as drawn, the bold, and where the bold
+    // is made here, the caption laid out once and its last picture.
+    struct Caption {
+        bool valid = false;
+        qreal ratio = 0;
+        int dpi = 0;
+        QFont drawn;
+        LabelWidget::Bold bold;
+        std::unique_ptr<QTextLayout> layout;
+        qreal width = 0;
+        int height = 0;
+        // The caption made from bitmaps, for the place and colour it was
+        // last drawn at.
+        QImage picture;
+        QPoint pictureAt;
+        QPoint pictureOrigin;
+        QRgb pictureColour = 0;
+        QSize pictureBox;
+    };
+
+    const Caption& caption();
+    void drawCaption(QPainter& painter, const QStyleOptionButton& option);
 
     const CommandButton& m_button;
+    Caption m_caption;
 };
 
 }  // namespace vellimor

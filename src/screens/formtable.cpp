@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace vellimor {
 
 FormTable::FormTable(const Catalogue& catalogue)
@@ -84,12 +86,15 @@ void FormTable::moveTo(Entry& entry, Stage next)
         // Made by findOrMake: the window is built hidden, without controls.
         break;
     case Stage::Shown:
+        std::erase(m_hiddenLast, &form);
         form.show();
         form.raise();
         form.activateWindow();
         break;
     case Stage::Hidden:
         form.hide();
+        std::erase(m_hiddenLast, &form);
+        m_hiddenLast.insert(m_hiddenLast.begin(), &form);
         break;
     case Stage::Released:
         form.releaseWindow();
@@ -97,6 +102,7 @@ void FormTable::moveTo(Entry& entry, Stage next)
     case Stage::Absent: {
         // Closed: the window is still inside its own close handling, and
         // goes once that has returned.
+        std::erase(m_hiddenLast, &form);
         const auto it = m_instances.find(form.description().name);
         entry.window.release()->deleteLater();
         m_instances.erase(it);
@@ -202,13 +208,18 @@ void FormTable::letHiddenWindowsGo(std::string_view target)
     // The forms hidden by earlier presses give up their windows first, while
     // the display server has nothing else to do: letting a window go waits
     // for the server, which is slow to answer while it maps a new window.
-    // The form pressed is still on screen, and inside its own event
-    // handling: it gives up its window at the next press. The form about to
-    // be shown keeps its own, and so does a form hidden minimised or
-    // maximised, and with it what the window manager knows of its normal
-    // size.
+    // The few forms hidden last keep theirs, so that a route back to one of
+    // them (the home menu after a page, a chooser after its page) shows a
+    // window that only has to be mapped again. The form pressed is still on
+    // screen, and inside its own event handling: it gives up its window at
+    // the next press at the earliest. The form about to be shown keeps its
+    // own, and so does a form hidden minimised or maximised, and with it
+    // what the window manager knows of its normal size.
     for (auto& [name, entry] : m_instances) {
-        if (entry.stage == Stage::Hidden && name != target && entry.window->windowState() == Qt::WindowNoState)
+        if (entry.stage != Stage::Hidden || name == target || entry.window->windowState() != Qt::WindowNoState)
+            continue;
+        const auto hidden = std::find(m_hiddenLast.begin(), m_hiddenLast.end(), entry.window.get());
+        if (hidden - m_hiddenLast.begin() >= kFormsKeptWhole)
             moveTo(entry, Stage::Released);
     }
 }

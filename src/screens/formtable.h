@@ -23,9 +23,10 @@
 //   Shown     on screen, put there by a show step;
 //   Hidden    hidden by a hide step (or the end), holding its native window;
 //   Released  hidden, its native window, backing store and labels' caches
-//             let go (letHiddenWindowsGo, before a press runs its route; or
-//             at once when another client maps the hidden window); a show
-//             makes new ones in the same place, size and state.
+//             let go: once several other forms have been hidden after it
+//             (letHiddenWindowsGo, before a press runs its route), or at
+//             once when another client maps the hidden window; a show makes
+//             new ones in the same place, size and state.
 //
 // A show goes through its steps in order (show()): look the form up or make
 // it; on its first show, place it; ask for the window to be shown; build its
@@ -128,6 +129,12 @@ private:
     // Only where the toolkit runs on X11.
     std::unique_ptr<X11Desktop> m_desktop;
     bool m_ended = false;
+    // How many of the forms hidden last keep their windows, backing stores
+    // and labels' caches while hidden; the others give them up. Each costs
+    // about 300 KiB.
+    static constexpr std::ptrdiff_t kFormsKeptWhole = 8;
+    // The forms in the order they were last hidden, the latest first.
+    std::vector<FormWindow*> m_hiddenLast;
 };
 
 }  // namespace vellimor

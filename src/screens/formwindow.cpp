@@ -330,7 +330,7 @@ void FormWindow::releaseWindow()
     // outlive the window; the next show makes the window from them.
     destroy(true, true);
     for (LabelWidget* label : m_labels)
-        label->releasePicture();
+        label->releaseCache();
 }
 
 void FormWindow::showEvent(QShowEvent* event)

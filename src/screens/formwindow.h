@@ -80,7 +80,7 @@ public:
     QRect pictureRect() const;
 
     // Lets go of the window underneath, its backing store and the labels'
-    // pictures while the form is hidden, so that a hidden form holds no
+    // caches while the form is hidden, so that a hidden form holds no
     // screen memory; it does nothing for a form on screen or one that has
     // no window. The form itself stays as it is: its next show makes a new
     // window in the same place, of the same size, in the same window state,

@@ -15,6 +15,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <map>
 
 namespace vellimor {
 
@@ -163,13 +164,29 @@ constexpr qreal kOutlineGlyphSize = 64;
 constexpr qreal kSmallBoldSize = 20;
 
 // True when the font asks for bold and the face that draws it has none, so
-// that the bold is made up from the regular glyphs.
+// that the bold is made up from the regular glyphs. Asked of the font
+// database by the family's name, once per family, so that no bold font is
+// loaded where only its regular glyphs are drawn; a family the database
+// does not know by that name is asked of the font as it resolves.
 bool synthesisesBold(const QFont& font)
 {
     if (font.weight() < QFont::DemiBold)
         return false;
-    const QFontInfo info(font);
-    return QFontDatabase::weight(info.family(), info.styleName()) < QFont::DemiBold;
+    static std::map<QString, bool> ownBold;
+    const QString family = font.family();
+    auto known = ownBold.find(family);
+    if (known == ownBold.end()) {
+        const QStringList styles = QFontDatabase::styles(family);
+        if (styles.isEmpty()) {
+            const QFontInfo info(font);
+            return QFontDatabase::weight(info.family(), info.styleName()) < QFont::DemiBold;
+        }
+        bool bold = false;
+        for (const QString& style : styles)
+            bold = bold || QFontDatabase::weight(family, style) >= QFont::DemiBold;
+        known = ownBold.emplace(family, bold).first;
+    }
+    return !known->second;
 }
 
 }  // namespace
@@ -182,11 +199,16 @@ void LabelWidget::layOut()
     option.setAlignment(m_label.alignment == Alignment::Centre ? Qt::AlignHCenter : Qt::AlignLeft);
     // Laid out in the font as it will be drawn on this device, smoothed or
     // not, so that one set of glyphs serves both.
-    const QFont font = drawnFont(this->font(), devicePixelRatioF());
+    const QFont font = drawnFont(this->font(), devicePixelRatioF(), logicalDpiY());
     m_drawnFont = font;
+    m_bold = boldFor(font, devicePixelRatioF(), logicalDpiY());
+    // A bold made up here draws the regular glyphs, whose advances the
+    // made-up bold keeps: the text is laid out in the regular weight, so
+    // that the regular font alone is loaded and shaped.
+    const QFont shaped = layoutFont(font, m_bold);
     const int boxWidth = width();
     for (const QString& text : hardLines(m_caption)) {
-        Paragraph paragraph{std::make_unique<QTextLayout>(text, font, this), 0};
+        Paragraph paragraph{std::make_unique<QTextLayout>(text, shaped, this), 0};
         QTextLayout& layout = *paragraph.layout;
         layout.setTextOption(option);
         layout.beginLayout();
@@ -235,10 +257,10 @@ void LabelWidget::layOut()
     m_laidOutRatio = devicePixelRatioF();
     const qreal em = font.pointSizeF() > 0 ? font.pointSizeF() * logicalDpiY() / 72 : QFontInfo(font).pixelSize();
     const qreal devicePixels = em * m_laidOutRatio;
-    m_bold = boldFor(font, m_laidOutRatio, logicalDpiY());
     // Text this large, or drawn from outlines here, would be filled from
-    // outlines on every paint; the label keeps a picture of its box instead.
-    m_keepsPicture = devicePixels >= kOutlineGlyphSize || m_bold.way != Bold::Toolkit;
+    // outlines on every paint; the label keeps its box painted in a cache
+    // instead.
+    m_keepsCache = devicePixels >= kOutlineGlyphSize || m_bold.way != Bold::Toolkit;
 }
 
 LabelWidget::Bold LabelWidget::boldFor(const QFont& drawn, qreal ratio, qreal logicalDpi)
@@ -265,6 +287,15 @@ LabelWidget::Bold LabelWidget::boldFor(const QFont& drawn, qreal ratio, qreal lo
     return {};
 }
 
+
+QFont LabelWidget::layoutFont(const QFont& drawn, Bold bold)
+{
+    if (bold.way == Bold::Toolkit)
+        return drawn;
+    QFont regular(drawn);
+    regular.setWeight(QFont::Normal);
+    return regular;
+}
 
 void LabelWidget::ensureLaidOut()
 {
@@ -309,17 +340,18 @@ void drawEmboldened(QPainter& painter, const QTextLayout& layout, const QPointF&
     painter.restore();
 }
 
-// Draws a laid-out paragraph in the regular weight's bitmaps, unscaled,
-// emboldened where gaps stay, in the text colour.
-void drawFromBitmaps(QPainter& painter, const QTextLayout& layout, const QPointF& origin, const QColor& colour,
-                     const QFont& drawn, const QSize& box)
+}  // namespace
+
+QImage LabelWidget::boldFromBitmaps(const QTextLayout& layout, const QPointF& origin, const QColor& colour,
+                                    const QFont& drawn, const QSize& box, QPoint* topLeft)
 {
     // Only the paragraph's own rectangle, with room on the right for the
     // widening and the clear pixel beyond it.
     const QRect area = layout.boundingRect().translated(origin).toAlignedRect().adjusted(-1, 0, 2, 0)
         & QRect(QPoint(0, 0), box);
+    *topLeft = area.topLeft();
     if (area.isEmpty())
-        return;
+        return {};
     QImage ink(area.size(), QImage::Format_Alpha8);
     ink.fill(0);
     {
@@ -331,7 +363,7 @@ void drawFromBitmaps(QPainter& painter, const QTextLayout& layout, const QPointF
             mask.drawGlyphRun(origin, run);
         }
     }
-    const QImage bold = LabelWidget::emboldenedBitmaps(ink);
+    const QImage bold = emboldenedBitmaps(ink);
     QImage coloured(area.size(), QImage::Format_ARGB32_Premultiplied);
     coloured.fill(Qt::transparent);
     const QRgb full = colour.rgba();
@@ -342,44 +374,41 @@ void drawFromBitmaps(QPainter& painter, const QTextLayout& layout, const QPointF
             if (from[x] >= 128)
                 to[x] = full;
     }
-    painter.drawImage(area.topLeft(), coloured);
+    return coloured;
 }
-
-}  // namespace
 
 void LabelWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     ensureLaidOut();
-    if (!m_keepsPicture) {
+    if (!m_keepsCache) {
         paintBox(painter);
         return;
     }
     // Text this large is filled from outlines on every paint; the label
-    // keeps a picture of its box instead.
-    ensurePicture();
-    painter.drawPixmap(0, 0, m_picture);
+    // keeps its box painted in a cache instead.
+    ensureCache();
+    painter.drawPixmap(0, 0, m_cache);
 }
 
-void LabelWidget::ensurePicture()
+void LabelWidget::ensureCache()
 {
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    if (m_picture.size() != pixels || m_picture.devicePixelRatio() != ratio
-        || m_picturePalette != palette().cacheKey()) {
-        m_picture = QPixmap(pixels);
-        m_picture.setDevicePixelRatio(ratio);
-        QPainter picture(&m_picture);
-        paintBox(picture);
-        m_picturePalette = palette().cacheKey();
+    if (m_cache.size() != pixels || m_cache.devicePixelRatio() != ratio || m_cachePalette != palette().cacheKey()) {
+        m_cache = QPixmap(pixels);
+        m_cache.setDevicePixelRatio(ratio);
+        QPainter cache(&m_cache);
+        paintBox(cache);
+        m_cachePalette = palette().cacheKey();
     }
 }
 
 void LabelWidget::prepare()
 {
     ensureLaidOut();
-    if (m_keepsPicture)
-        ensurePicture();
+    if (m_keepsCache)
+        ensureCache();
 }
 
 void LabelWidget::paintBox(QPainter& painter)
@@ -426,10 +455,16 @@ void LabelWidget::drawText(QPainter& painter, const QTextLayout& layout, const Q
     case Bold::Toolkit:
         layout.draw(&painter, origin);
         break;
-    case Bold::FromBitmaps:
-        drawFromBitmaps(painter, layout, origin, colour, drawn,
-                        painter.device() ? QSize(painter.device()->width(), painter.device()->height()) : QSize());
+    case Bold::FromBitmaps: {
+        // Drawn unscaled, clipped to the painter's device.
+        const QSize box =
+            painter.device() ? QSize(painter.device()->width(), painter.device()->height()) : QSize();
+        QPoint topLeft;
+        const QImage bold = boldFromBitmaps(layout, origin, colour, drawn, box, &topLeft);
+        if (!bold.isNull())
+            painter.drawImage(topLeft, bold);
         break;
+    }
     case Bold::FromOutlines:
         drawEmboldened(painter, layout, origin, colour, drawn, bold.pen);
         break;

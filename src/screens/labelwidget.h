@@ -43,14 +43,14 @@ public:
     // Installed as an accessibility factory at start-up.
     static QAccessibleInterface* accessibleInterface(const QString& className, QObject* object);
 
-    // Lays the caption out, and makes the picture of a label that keeps
+    // Lays the caption out, and paints the cache of a label that keeps
     // one, now rather than at the first paint. The form table calls it
     // right after it has asked for a form's window to be shown, so that the
     // work is done while the window manager frames the window, not after.
     void prepare();
-    // Lets go of the picture while the form is hidden; prepare() makes it
+    // Lets go of the cache while the form is hidden; prepare() paints it
     // again.
-    void releasePicture() { m_picture = QPixmap(); }
+    void releaseCache() { m_cache = QPixmap(); }
 
     // Small bold made from the regular weight's bitmaps, `ink` an alpha
     // mask of them (ink where alpha is at least 128): every run of ink
@@ -72,6 +72,16 @@ public:
     // The bold of text in `drawn` (a font as drawnFont gives it) on a device
     // of this pixel ratio and logical resolution.
     static Bold boldFor(const QFont& drawn, qreal ratio, qreal logicalDpi);
+    // The font a text in `drawn` is laid out in: the regular weight where
+    // its bold is made here (the made-up bold keeps the regular advances),
+    // else `drawn` itself.
+    static QFont layoutFont(const QFont& drawn, Bold bold);
+    // Small bold made from the regular weight's bitmaps for a laid-out text
+    // at `origin` in `colour`, as drawText draws it on a device of size
+    // `box`: the picture, to be drawn at `topLeft`; null where nothing of
+    // the text falls in the box.
+    static QImage boldFromBitmaps(const QTextLayout& layout, const QPointF& origin, const QColor& colour,
+                                  const QFont& drawn, const QSize& box, QPoint* topLeft);
     // Draws a laid-out text at `origin` in `colour`, its bold made as
     // `bold` says. Text made from bitmaps is drawn unscaled, clipped to the
     // painter's device.
@@ -95,7 +105,7 @@ private:
     void layOut();
     void ensureLaidOut();
     void paintBox(QPainter& painter);
-    void ensurePicture();
+    void ensureCache();
 
     const Label& m_label;
     QString m_caption;
@@ -104,15 +114,15 @@ private:
     bool m_laidOut = false;
     qreal m_laidOutRatio = 0;
     // Decided with the layout, from the font and the pixel ratio: how the
-    // bold is made, and whether the label keeps a picture of its box.
+    // bold is made, and whether the label keeps its box painted in a cache.
     Bold m_bold;
-    bool m_keepsPicture = false;
+    bool m_keepsCache = false;
     // The toolkit keeps no glyph cache for very large text and fills every
-    // glyph from its outline on each paint; a label in such a font keeps a
-    // picture of its box instead, made again when its size, palette or
-    // pixel ratio changes.
-    QPixmap m_picture;
-    qint64 m_picturePalette = 0;
+    // glyph from its outline on each paint; a label in such a font keeps its
+    // box painted in a pixmap instead, painted again when its size, palette
+    // or pixel ratio changes.
+    QPixmap m_cache;
+    qint64 m_cachePalette = 0;
 };
 
 }  // namespace vellimor

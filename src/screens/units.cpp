@@ -110,7 +110,17 @@ bool hasBitmapStrike(const QFont& font, int pixels)
     return std::find(strikes.begin(), strikes.end(), pixels) != strikes.end();
 }
 
-QFont drawnFont(const QFont& font, qreal devicePixelRatio)
+int pixelSizeAt(const QFont& font, qreal logicalDpi)
+{
+    const qreal points = font.pointSizeF();
+    if (points <= 0)
+        return font.pixelSize();
+    return int(std::lround(points * logicalDpi / 72));
+}
+
+namespace {
+
+QFont drawnAtPixels(const QFont& font, qreal devicePixelRatio, int pixels)
 {
     // At the small sizes of the long texts and answer buttons, smoothed
     // outlines of the Ming face run their strokes together into grey; the
@@ -119,9 +129,24 @@ QFont drawnFont(const QFont& font, qreal devicePixelRatio)
     // and only unscaled: under a pixel ratio other than 1 it fills glyphs
     // from outlines, which unsmoothed come out jagged.
     QFont result(font);
-    const bool bitmaps = devicePixelRatio == 1 && hasBitmapStrike(font, QFontInfo(font).pixelSize());
+    const bool bitmaps = devicePixelRatio == 1 && hasBitmapStrike(font, pixels);
     result.setStyleStrategy(bitmaps ? QFont::NoAntialias : QFont::PreferDefault);
     return result;
+}
+
+}  // namespace
+
+QFont drawnFont(const QFont& font, qreal devicePixelRatio, qreal logicalDpi)
+{
+    // The size is worked out rather than asked of the font: asking loads
+    // the font as it would be smoothed, a second font beside the unsmoothed
+    // one that draws.
+    return drawnAtPixels(font, devicePixelRatio, pixelSizeAt(font, logicalDpi));
+}
+
+QFont drawnFont(const QFont& font, qreal devicePixelRatio)
+{
+    return drawnAtPixels(font, devicePixelRatio, QFontInfo(font).pixelSize());
 }
 
 qreal bitmapLinePitch(const QFont& font, qreal logicalDpi)
@@ -142,8 +167,12 @@ void installFontSubstitutes()
                                       QStringLiteral("AR PL Mingti2L Big5"), QStringLiteral("Noto Serif CJK TC")});
     QString& installed = installedMingFace();
     installed.clear();
+    // The installed families are read once and the faces looked up in
+    // them by name; asking for each face by itself would have fontconfig
+    // work out each name's aliases first.
+    const QStringList families = QFontDatabase::families();
     for (const QString& face : QStringList{ming} + QFont::substitutes(ming)) {
-        if (QFontDatabase::hasFamily(face)) {
+        if (families.contains(face, Qt::CaseInsensitive)) {
             installed = face;
             return;
         }

@@ -42,10 +42,19 @@ QFont userInterfaceFont();
 // bitmap strike) for this size in pixels. The strikes are read once per face.
 bool hasBitmapStrike(const QFont& font, int pixels);
 
-// The font as text is drawn with it on a device of this pixel ratio:
-// unsmoothed exactly where the toolkit then draws the face's own bitmaps
-// (a pixel ratio of 1 and a strike at the font's pixel size), smoothed
-// everywhere else. Advances and line heights are the same either way.
+// The font's size in pixels as the toolkit gives it at this logical
+// resolution (its point size scaled and rounded, or its own pixel size),
+// found without loading the font.
+int pixelSizeAt(const QFont& font, qreal logicalDpi);
+
+// The font as text is drawn with it on a device of this pixel ratio and
+// logical resolution: unsmoothed exactly where the toolkit then draws the
+// face's own bitmaps (a pixel ratio of 1 and a strike at the font's pixel
+// size), smoothed everywhere else. Advances and line heights are the same
+// either way. Only the font that is drawn gets loaded.
+QFont drawnFont(const QFont& font, qreal devicePixelRatio, qreal logicalDpi);
+// The same for a font that is not bound to a device, at the resolution
+// the font itself resolves to.
 QFont drawnFont(const QFont& font, qreal devicePixelRatio);
 
 // The pitch of the lines of a label in this font, in its own pixels at

@@ -163,29 +163,45 @@ TEST(Show, ASecondShowIsTheSameWindowWithItsPlaceSizeAndFocus)
 // A form hidden by one press lets its window go at the next; shown again,
 // it is the same instance with a new window, in the place and at the size
 // the user gave it, and with the focus on the button pressed last.
+// A hidden form keeps its window while only a few forms have been hidden
+// after it. The sign chooser, left for the whole personality test, has let
+// its window go by the time the test is over; shown again, it is where the
+// user put it, at the size the user gave it, with the focus it had.
 TEST(Show, AFormThatLetItsWindowGoComesBackAsItWasLeft)
 {
-    Program program(fixture::catalogue());
-    program.click("Command2");  // to FixC
+    Program program;
+    program.click("Command1");  // 星座運勢
     FormWindow* form = program.visible();
-    ASSERT_EQ(program.visibleName(), "FixC");
+    ASSERT_EQ(program.visibleName(), "Form66");
     form->move(form->pos() + QPoint(37, -21));
     form->resize(form->size() + QSize(50, 30));
     settle();
     const QRect placed = form->geometry();
     program.key(Qt::Key_Tab);
-    ASSERT_EQ(program.focused(), "Command1");
-    program.key(Qt::Key_Return);  // back home; FixC is hidden
+    ASSERT_EQ(program.focused(), "Command2");
+    program.key(Qt::Key_Return);  // 金牛座; the chooser is hidden
+    ASSERT_EQ(program.visibleName(), "form101");
+    program.click("Command1");  // 回首頁
+    program.click("Command0");  // 心理測驗
+    // Answer A throughout, on past the remark forms, to a personality result.
+    const auto atResult = [&] {
+        const QString name = program.visibleName();
+        return name.size() == 6 && name >= "Form57" && name <= "Form64";
+    };
+    EXPECT_NE(form->internalWinId(), 0u) << "the chooser let its window go with only two forms hidden after it";
+    for (int presses = 0; presses < 20 && !atResult(); ++presses) {
+        program.click(program.visibleName().startsWith("Form1") && program.visibleName().size() == 7 ? "Command4"
+                                                                                                   : "Command1");
+    }
+    ASSERT_TRUE(atResult()) << program.visibleName().toStdString();
+    EXPECT_EQ(form->internalWinId(), 0u) << "the hidden chooser still holds its window";
+    program.click("Command2");  // 重新測驗
     ASSERT_EQ(program.visibleName(), "Form00");
-    program.click("Command1");  // to FixB
-    ASSERT_EQ(program.visibleName(), "FixB");
-    EXPECT_EQ(form->internalWinId(), 0u) << "the hidden form still holds its window";
-    program.click("Command1");  // home again
-    program.click("Command2");  // FixC again
+    program.click("Command1");  // 星座運勢 again
     ASSERT_EQ(program.visible(), form);
     EXPECT_NE(form->internalWinId(), 0u);
     EXPECT_EQ(form->geometry(), placed);
-    EXPECT_EQ(program.focused(), "Command1");
+    EXPECT_EQ(program.focused(), "Command2");
 }
 
 TEST(Show, AFormWithoutStartUpPositionOpensAtItsStoredPlace)

@@ -495,4 +495,54 @@ TEST(Stacking, TheRightHandLabelLiesOnTopInEveryRowOfAnAnimalPage)
     EXPECT_EQ(firstYellow(ratingRow), page->label("Label3", 1)->geometry().left());
 }
 
+// ---- Repainted captions ----------------------------------------------------
+
+struct RepaintCase {
+    const char* name;
+    double points;
+    int weight;
+};
+
+class RepaintedCaption : public ::testing::TestWithParam<RepaintCase> {};
+
+// A button keeps what it worked out for its caption between paints; when
+// the button-text colour changes (a desktop switching its colours), the
+// caption is painted in the new colour, and with the old colour back the
+// button looks exactly as it did at its first paint.
+TEST_P(RepaintedCaption, FollowsTheButtonTextColourAndComesBackAsFirstPainted)
+{
+    const RepaintCase& param = GetParam();
+    Font font = mingBold(param.points);
+    font.weight = param.weight;
+    const std::array<CommandButton, 1> buttons{{
+        {.name = "Command1", .caption = "你很誠實", .rect = {0, 0, 2400, 600}, .tabIndex = 0, .font = font},
+    }};
+    const Form form{.name = "Fixture", .caption = "重畫", .client = {0, 0, 2400, 600},
+                    .startUpPosition = StartUpPosition::CentreScreen, .buttons = buttons};
+    FormWindow window(form, 96);
+    FormButton* button = window.button("Command1");
+    ASSERT_NE(button, nullptr);
+    const auto look = [&] { return button->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const QImage first = look();
+    const QPalette original = button->palette();
+    QPalette red = original;
+    red.setColor(QPalette::ButtonText, QColor(0xFF, 0, 0));
+    button->setPalette(red);
+    const QImage reddened = look();
+    int redPixels = 0;
+    for (int y = 0; y < reddened.height(); ++y) {
+        for (int x = 0; x < reddened.width(); ++x)
+            redPixels += reddened.pixel(x, y) == qRgb(0xFF, 0, 0);
+    }
+    EXPECT_GT(redPixels, 20) << "the caption is still drawn in the old colour";
+    button->setPalette(original);
+    EXPECT_EQ(differingPixels(look(), first), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Captions, RepaintedCaption,
+    ::testing::Values(RepaintCase{"BoldFromBitmaps9pt75", 9.75, 700}, RepaintCase{"BoldByTheToolkit20pt25", 20.25, 700},
+                      RepaintCase{"Regular9pt75", 9.75, 400}),
+    [](const ::testing::TestParamInfo<RepaintCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
