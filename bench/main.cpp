@@ -158,7 +158,7 @@ int childStartUpPhases(int argc, char** argv)
     watch.arm(kHomeMenu);
     FormTable table(programCatalogue());
     marks.emplace_back("form table", Clock::now());
-    table.instance(kHomeMenu);
+    table.findOrBuild(kHomeMenu);
     marks.emplace_back("Form00 built", Clock::now());
     table.show(kHomeMenu);
     marks.emplace_back("Form00 shown", Clock::now());

@@ -43,18 +43,18 @@ void ProgramScreens::show(std::string_view form)
 
 void ProgramScreens::hide(std::string_view form)
 {
-    if (FormWindow* window = m_table.existing(form))
+    if (FormWindow* window = m_table.find(form))
         m_table.hide(*window);
 }
 
 QWidget* ProgramScreens::window(std::string_view form) const
 {
-    return m_table.existing(form);
+    return m_table.find(form);
 }
 
 QPoint ProgramScreens::buttonCentre(std::string_view form, std::string_view control) const
 {
-    FormWindow* window = m_table.existing(form);
+    FormWindow* window = m_table.find(form);
     FormButton* button = window ? window->button(control) : nullptr;
     return button ? button->geometry().center() : QPoint(-1, -1);
 }

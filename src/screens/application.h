@@ -11,7 +11,9 @@ namespace vellimor {
 class Catalogue;
 
 // What every program of the project (vellimor, vellimor-inspect, the tests)
-// sets up once the application object exists: icon and font substitutes.
+// sets up once the application object exists: the compiled-in assets, the
+// application's names and icon, the font substitutes and the default
+// user-interface font, and what screen readers are told of forms and labels.
 void setUpApplication(QApplication& app);
 
 // The program: starts the toolkit (which takes its own standard options,

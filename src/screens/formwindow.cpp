@@ -125,7 +125,7 @@ LabelWidget* FormWindow::label(std::string_view name, std::optional<int> index) 
     return nullptr;
 }
 
-void FormWindow::prepareFirstShow(const QMargins& frame)
+void FormWindow::placeForFirstShow(const QMargins& frame)
 {
     if (m_form.startUpPosition == StartUpPosition::CentreScreen) {
         placeClientAt(placeOnScreen(frame));
@@ -322,24 +322,20 @@ void FormWindow::prepareContents()
         label->prepare();
 }
 
-bool FormWindow::releaseWindow()
+void FormWindow::releaseWindow()
 {
-    if (isVisible() || !testAttribute(Qt::WA_WState_Created) || windowState() != Qt::WindowNoState)
-        return false;
+    if (isVisible() || !testAttribute(Qt::WA_WState_Created))
+        return;
     // The geometry, the window state and the focus are the widget's own and
-    // outlive the window (deleted with its event filter); the next show
-    // makes the window from them.
+    // outlive the window; the next show makes the window from them.
     destroy(true, true);
     for (LabelWidget* label : m_labels)
-        label->releasePicture();
-    return true;
+        label->releaseCache();
 }
 
 void FormWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (windowHandle())
-        windowHandle()->installEventFilter(this);
     if (m_hasBeenShown && m_focusWhenHidden && focusWidget() != m_focusWhenHidden)
         m_focusWhenHidden->setFocus(Qt::OtherFocusReason);
     m_hasBeenShown = true;
@@ -350,20 +346,6 @@ void FormWindow::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     if (!event->spontaneous())
         m_focusWhenHidden = focusWidget();
-}
-
-bool FormWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    // A hidden form's window that something else put on screen (another
-    // program mapping it) goes away again: only the navigation steps show a
-    // form. Its input is dropped meanwhile; the window itself is made anew
-    // when a route shows the form.
-    if (watched == windowHandle() && event->type() == QEvent::Expose && !isVisible()
-        && windowHandle()->isExposed()) {
-        windowHandle()->destroy();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void FormWindow::moveEvent(QMoveEvent* event)

@@ -29,12 +29,15 @@ class FormWindow : public QWidget {
 
 public:
     // When the controls are built: with the window, or only when
-    // buildControls() is called (the form table calls it once it has asked
-    // for the window to be shown).
+    // buildControls() is called (the form table calls it on the form's
+    // first show once it has asked for the window to be shown, or before
+    // while it waits for the window manager to tell the frame).
     enum class Controls { WithTheWindow, Later };
 
     // Builds the window, hidden, for the given logical dots per inch: its
-    // size, place, title and font, and its controls unless they come later.
+    // client size, title, window role and font, and its controls unless
+    // they come later. It is placed when it is first shown
+    // (placeForFirstShow).
     FormWindow(const Form& form, double dpi, Controls controls = Controls::WithTheWindow);
     ~FormWindow() override;
 
@@ -61,7 +64,7 @@ public:
     // client area at the stored place. A centred window is centred once more
     // when the window manager has framed it, if it is not where its real
     // frame wants it.
-    void prepareFirstShow(const QMargins& frame);
+    void placeForFirstShow(const QMargins& frame);
     // Whether a first show centres the window.
     bool centredOnFirstShow() const { return m_form.startUpPosition == StartUpPosition::CentreScreen; }
     // On a first show the focus goes to the button with the lowest tab index.
@@ -75,17 +78,18 @@ public:
     // Where the picture is painted in the client area (empty if the form has
     // none, or its controls are not built yet).
     QRect pictureRect() const;
-    bool hasBeenShown() const { return m_hasBeenShown; }
 
     // Lets go of the window underneath, its backing store and the labels'
-    // pictures while the form is hidden, so that a hidden form holds no
-    // screen memory. The form itself stays as it is: its next show makes a
-    // new window in the same place, of the same size, with the focus on the
-    // same button. A form that is minimised or maximised keeps its window,
-    // and with it what the window manager knows of its normal size. Returns
-    // whether it let go. Never called for a form that is handling an event
-    // of its own.
-    bool releaseWindow();
+    // caches while the form is hidden, so that a hidden form holds no
+    // screen memory; it does nothing for a form on screen or one that has
+    // no window. The form itself stays as it is: its next show makes a new
+    // window in the same place, of the same size, in the same window state,
+    // with the focus on the same button. The window goes at once, so this
+    // is never called from within an event of that window: the form table
+    // calls it for hidden forms only, when a press on the form on screen is
+    // about to run its route, or from the desktop's event filter before the
+    // toolkit handles the event.
+    void releaseWindow();
 
     // Prepares what the first paint after a show needs (each label's lines,
     // and the pictures of the largest text), so that the paint itself is
@@ -106,7 +110,6 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Where the client area goes for the window to be centred with `frame`.

@@ -51,9 +51,6 @@ public:
     // Lets go of the cache while the form is hidden; prepare() paints it
     // again.
     void releaseCache() { m_cache = QPixmap(); }
-    // FIXME: the old name of releaseCache(), for the one caller that still
-    // uses it (FormWindow::releaseWindow); goes once that call is renamed.
-    void releasePicture() { releaseCache(); }
 
     // Small bold made from the regular weight's bitmaps, `ink` an alpha
     // mask of them (ink where alpha is at least 128): every run of ink

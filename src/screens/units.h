@@ -26,8 +26,9 @@ QRect twipsToPixels(const TwipRect& rect, double dpi);
 // A plain OLE colour as it is, a system colour as the palette has it now.
 QColor resolveColor(OleColor color, const QPalette& palette);
 
-// The toolkit font for a described font; the face resolves through the
-// application's font substitutions (installFontSubstitutes). Whether it is
+// The toolkit font for a described font. The Ming face is asked for by the
+// name of the installed face that stands for it (found by
+// installFontSubstitutes), any other face by its own name. Whether it is
 // drawn smoothed is decided where it is drawn (drawnFont).
 QFont toQFont(const Font& font);
 
@@ -70,8 +71,10 @@ inline QString toQString(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// Maps the descriptions' Ming face to the installed one, keeping size and
-// weight. Called once before any window is built.
+// Names Debian's Traditional Chinese Ming faces as the toolkit's substitutes
+// for the descriptions' Ming face, and finds the installed face that stands
+// for it: the face itself where it is installed, else the first substitute
+// that is. Called once at start-up, before any control is built.
 void installFontSubstitutes();
 
 }  // namespace vellimor

@@ -47,6 +47,16 @@ xcb_window_t nativeWindow(QWindow& window)
     return xcb_window_t(window.winId());
 }
 
+// The program's top-level window of that native window, if it has one.
+QWindow* topLevelWindow(xcb_window_t native)
+{
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (window->handle() && nativeWindow(*window) == native)
+            return window;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void preferX11WhereReachable(int argc, char** argv)
@@ -203,6 +213,13 @@ bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, q
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     const int type = event->response_type & 0x7f;
+    if (type == XCB_MAP_NOTIFY) {
+        // Heard on the window itself, not as a child of another.
+        const auto* notify = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+        if (QWindow* window = notify->event == notify->window ? topLevelWindow(notify->window) : nullptr)
+            emit windowMapped(window);
+        return false;
+    }
     bool changed = false;
     if (m_x->xfixesEvent >= 0 && type == m_x->xfixesEvent + XCB_XFIXES_SELECTION_NOTIFY) {
         const auto* notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event);

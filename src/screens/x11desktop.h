@@ -8,7 +8,9 @@
 // - a window manager that starts or stops while the program runs (the
 //   owner of the WM_S<n> selection changes): a window that the program has
 //   shown but that the window manager never mapped (it died first) is
-//   asked for again.
+//   asked for again;
+// - a window of the program that is mapped on the display, also by another
+//   client, heard of before the toolkit handles the event.
 //
 // Everything is event-driven: answers are read when they have arrived, and
 // nothing waits for the window manager.
@@ -63,6 +65,10 @@ public:
 signals:
     // A window manager has started, or the one that ran has stopped.
     void windowManagerChanged();
+    // One of the program's top-level windows has been mapped: by the
+    // program's own show or by another client. A receiver may destroy the
+    // window: the toolkit looks it up afresh when it handles the event.
+    void windowMapped(QWindow* window);
 
 private:
     struct Connection;

@@ -312,7 +312,7 @@ TEST_P(ChooserButtonTest, ByKeyboardOpensItsPage)
     EXPECT_EQ(page->windowTitle(), row().pageTitle);
     EXPECT_EQ(page->size(), chooser().pageSize);
     EXPECT_TRUE(page->isActiveWindow());
-    EXPECT_FALSE(program.table().existing(chooser().form)->isVisible());
+    EXPECT_FALSE(program.table().find(chooser().form)->isVisible());
 }
 
 TEST_P(ChooserButtonTest, ItsPagesOnlyButtonKeepsTheFocusAndEnterGoesHome)

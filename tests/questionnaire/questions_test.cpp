@@ -194,7 +194,7 @@ TEST(QuestionRoutes, HomeMenuEntersTheTestAtTheFirstQuestion)
     program.click("Command0");
     EXPECT_EQ(program.visibleName(), "Form0");
     EXPECT_EQ(program.visible()->windowTitle(), "心理測驗");
-    EXPECT_FALSE(program.table().existing("Form00")->isVisible());
+    EXPECT_FALSE(program.table().find("Form00")->isVisible());
 }
 
 class QuestionAnswer : public ::testing::TestWithParam<Answer> {};
@@ -210,7 +210,7 @@ TEST_P(QuestionAnswer, ShowsTheFormOfItsPlace)
     pressAnswer(program, place);
     EXPECT_EQ(program.visibleName(), QString::fromStdString(target))
         << row.form << " answer " << kLetterNames[std::size_t(place)];
-    EXPECT_FALSE(program.table().existing(row.form)->isVisible()) << row.form;
+    EXPECT_FALSE(program.table().find(row.form)->isVisible()) << row.form;
 }
 
 INSTANTIATE_TEST_SUITE_P(Questions, QuestionAnswer,
@@ -316,7 +316,7 @@ TEST(QuestionRoutes, JokeAnswersOfForm19AndForm27DoNothing)
         for (int place = 1; place < 4; ++place) {
             pressAnswer(program, place);
             EXPECT_EQ(program.visible(), window) << form << " answer " << kLetterNames[std::size_t(place)];
-            EXPECT_TRUE(program.table().existing("Form00")->isHidden());
+            EXPECT_TRUE(program.table().find("Form00")->isHidden());
         }
         EXPECT_EQ(program.table().instances().size(), instances) << form;
         for (FormButton* button : window->buttons())
@@ -454,7 +454,7 @@ TEST_P(QuestionOrRemarkForm, IsTheTestWindowWithItsFiveControls)
 {
     Program program;
     const std::string& name = GetParam();
-    FormWindow* window = program.table().instance(name);
+    FormWindow* window = program.table().findOrBuild(name);
     ASSERT_NE(window, nullptr) << name;
     EXPECT_EQ(window->windowTitle(), "心理測驗") << name;
     EXPECT_EQ(window->clientSize(), QSize(312, 213)) << name;
@@ -489,7 +489,7 @@ TEST_P(QuestionForm, CaptionsBeginWithTheirOwnLetterAndNumber)
     const QString digits = QStringLiteral("０１２３４５６７８９");
     const int n = formNumber();
     const std::string name = "Form" + std::to_string(n);
-    FormWindow* window = program.table().instance(name);
+    FormWindow* window = program.table().findOrBuild(name);
     QString number;
     for (QChar c : QString::number(n))
         number += digits[c.digitValue()];
@@ -555,7 +555,7 @@ TEST_P(ButtonCaption, KeepsItsSpacesAndSigns)
 {
     const CaptionCase& c = GetParam();
     Program program;
-    FormWindow* window = program.table().instance(c.form);
+    FormWindow* window = program.table().findOrBuild(c.form);
     FormButton* button = window->button(c.control);
     ASSERT_NE(button, nullptr) << c.form << " " << c.control;
     EXPECT_EQ(button->text(), QString::fromUtf8(c.caption)) << c.form << " " << c.control;
@@ -569,7 +569,7 @@ TEST_P(LabelCaption, KeepsItsSigns)
 {
     const CaptionCase& c = GetParam();
     Program program;
-    EXPECT_EQ(program.table().instance(c.form)->label(c.control)->caption(), QString::fromUtf8(c.caption)) << c.form;
+    EXPECT_EQ(program.table().findOrBuild(c.form)->label(c.control)->caption(), QString::fromUtf8(c.caption)) << c.form;
 }
 
 INSTANTIATE_TEST_SUITE_P(Questions, LabelCaption, ::testing::ValuesIn(kLabelCaptions), captionName);
@@ -578,7 +578,7 @@ TEST_P(QuestionOrRemarkForm, EveryCaptionIsBig5)
 {
     Program program;
     const std::string& name = GetParam();
-    FormWindow* window = program.table().instance(name);
+    FormWindow* window = program.table().findOrBuild(name);
     QStringList texts{window->windowTitle()};
     for (LabelWidget* label : window->labels())
         texts << label->caption();
@@ -598,7 +598,7 @@ TEST_P(QuestionForm, FontsOfTheQuestionAndTheAnswers)
     Program program;
     const int n = formNumber();
     const std::string name = "Form" + std::to_string(n);
-    FormWindow* window = program.table().instance(name);
+    FormWindow* window = program.table().findOrBuild(name);
     const QFont question = window->label("Label1")->font();
     EXPECT_EQ(question.pointSizeF(), 15.75) << name;
     EXPECT_TRUE(question.bold()) << name;
@@ -615,7 +615,7 @@ TEST_P(RemarkForm, FontsOfTheRemarkAndTheButton)
 {
     Program program;
     const std::string& name = GetParam();
-    FormWindow* window = program.table().instance(name);
+    FormWindow* window = program.table().findOrBuild(name);
     EXPECT_EQ(window->label("Label1")->font().pointSizeF(), 54.75) << name;
     EXPECT_TRUE(window->label("Label1")->font().bold()) << name;
     EXPECT_EQ(window->button("Command4")->font().pointSizeF(), 12.0) << name;
@@ -630,7 +630,7 @@ TEST_P(QuestionForm, LettersStandInOneColumn)
     const QString letters = QStringLiteral("ＡＢＣＤ");
     const int n = formNumber();
     const std::string name = "Form" + std::to_string(n);
-    FormWindow* window = program.table().instance(name);
+    FormWindow* window = program.table().findOrBuild(name);
     const std::vector<FormButton*> buttons = byPlace(window);
     // x of each caption's letter when the caption stands centred in its button.
     std::array<double, 4> x{};

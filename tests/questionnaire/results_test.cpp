@@ -36,15 +36,15 @@ std::string_view view(const char* text)
 // result comes. Here the home menu stands in for the question form.
 FormWindow* reach(Program& program, const char* form)
 {
-    program.table().hide(*program.table().instance(kHomeMenu));
+    program.table().hide(*program.table().findOrBuild(kHomeMenu));
     program.table().show(view(form));
     settle();
-    return program.table().existing(view(form));
+    return program.table().find(view(form));
 }
 
 QString resultText(Program& program, const char* form)
 {
-    FormWindow* window = program.table().instance(view(form));
+    FormWindow* window = program.table().findOrBuild(view(form));
     LabelWidget* label = window ? window->label("Label1") : nullptr;
     return label ? label->caption() : QString();
 }
@@ -178,7 +178,7 @@ TEST_P(Result, EveryCaptionIsBig5)
 {
     Program program;
     const char* form = GetParam();
-    FormWindow* window = program.table().instance(view(form));
+    FormWindow* window = program.table().findOrBuild(view(form));
     ASSERT_NE(window, nullptr) << form;
     EXPECT_EQ(notInBig5(window->windowTitle().toStdString()), "") << form;
     for (LabelWidget* label : window->labels())
@@ -252,17 +252,17 @@ INSTANTIATE_TEST_SUITE_P(Results, ResultWindow, ::testing::ValuesIn(kWindowShape
 TEST(ResultWindows, EveryTextIsDrawnInTheSameTwelvePointBoldMing)
 {
     Program program;
-    const QFont reference = program.table().instance("Form57")->label("Label1")->font();
+    const QFont reference = program.table().findOrBuild("Form57")->label("Label1")->font();
     EXPECT_TRUE(reference.bold());
     EXPECT_EQ(reference.pointSizeF(), 12.0);
     // Form39 sets the font on the form and none on its text.
     for (const char* form : {"Form39", "Form37", "Form38", "Form40", "Form63"}) {
-        const QFont font = program.table().instance(view(form))->label("Label1")->font();
+        const QFont font = program.table().findOrBuild(view(form))->label("Label1")->font();
         EXPECT_EQ(font.family(), reference.family()) << form;
         EXPECT_EQ(font.pointSizeF(), 12.0) << form;
         EXPECT_TRUE(font.bold()) << form;
     }
-    const QFont button = program.table().instance("Form39")->button("Command2")->font();
+    const QFont button = program.table().findOrBuild("Form39")->button("Command2")->font();
     EXPECT_EQ(button.pointSizeF(), 15.75);
     EXPECT_TRUE(button.bold());
 }

@@ -238,7 +238,7 @@ class LabelNames : public ::testing::TestWithParam<FormName> {};
 TEST_P(LabelNames, CarryLineBreaksAsNewlines)
 {
     Program program;
-    FormWindow* window = program.table().instance(GetParam().name);
+    FormWindow* window = program.table().findOrBuild(GetParam().name);
     ASSERT_NE(window, nullptr);
     for (LabelWidget* label : window->labels()) {
         SCOPED_TRACE(label->objectName().toStdString());

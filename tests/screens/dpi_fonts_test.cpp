@@ -112,7 +112,7 @@ std::vector<Drawn> measureEveryForm()
     for (const Form* form : programCatalogue().forms()) {
         table.show(form->name);
         settle();
-        FormWindow* window = table.existing(form->name);
+        FormWindow* window = table.find(form->name);
         const double ratio = window->devicePixelRatioF();
         // Device pixels per pixel at 96 dpi.
         const double scale = window->dpi() / 96.0 * ratio;
@@ -394,7 +394,7 @@ QStringList checkCaptions(bool mingInstalled, std::set<QString>& faces, int& che
     for (const Form* form : programCatalogue().forms()) {
         table.show(form->name);
         settle();
-        FormWindow* window = table.existing(form->name);
+        FormWindow* window = table.find(form->name);
         const QImage image = grabClient(window);
         const double ratio = window->devicePixelRatioF();
         std::vector<QRect> buttonBoxes;

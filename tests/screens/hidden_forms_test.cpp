@@ -112,7 +112,7 @@ TEST(HiddenForms, AClosedHiddenFormComesBackAsAFirstShow)
     ASSERT_TRUE(home->close());
     settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(program.table().existing("Form00"), nullptr);
+    EXPECT_EQ(program.table().find("Form00"), nullptr);
     EXPECT_FALSE(program.table().hasEnded());
     EXPECT_EQ(program.visibleForms(), QStringList{"FixB"});
 

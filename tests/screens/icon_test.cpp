@@ -22,7 +22,7 @@ TEST(WindowIcon, EveryFormWindowCarriesTheFiveInstalledSizes)
 {
     Program program;
     for (const char* form : {"Form00", "Form0", "form77"}) {
-        FormWindow* window = program.table().instance(form);
+        FormWindow* window = program.table().findOrBuild(form);
         ASSERT_NE(window, nullptr);
         const QList<QSize> sizes = window->windowIcon().availableSizes();
         QList<QSize> expected;

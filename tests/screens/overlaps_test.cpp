@@ -204,7 +204,7 @@ std::vector<Overhang> overhangs()
 // The form's built window, and its control of that name.
 FormWindow* windowOf(Program& program, const std::string& form)
 {
-    return program.table().instance(form);
+    return program.table().findOrBuild(form);
 }
 
 QWidget* controlOf(FormWindow* window, const std::string& name)

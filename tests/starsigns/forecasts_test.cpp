@@ -54,7 +54,7 @@ bool isIdeograph(char32_t c)
 
 QString forecastShown(Program& program, const char* page)
 {
-    FormWindow* window = program.table().instance(page);
+    FormWindow* window = program.table().findOrBuild(page);
     LabelWidget* label = window ? window->label("Label2") : nullptr;
     return label ? label->caption() : QString();
 }
@@ -140,7 +140,7 @@ class StarSignForm : public ::testing::TestWithParam<std::string> {};
 TEST_P(StarSignForm, EveryCaptionWindowTitleAndTextIsInBig5)
 {
     Program program;
-    FormWindow* window = program.table().instance(GetParam());
+    FormWindow* window = program.table().findOrBuild(GetParam());
     ASSERT_NE(window, nullptr);
     SCOPED_TRACE(window->objectName().toStdString());
     QStringList shown{window->windowTitle()};

@@ -190,7 +190,7 @@ TEST(ZodiacEncoding, EveryCaptionOfTheThirteenFormsIsBig5)
     ASSERT_EQ(program.visibleName(), "Form65");
     std::vector<FormWindow*> forms{program.visible()};
     for (const TextRow& row : kTexts)
-        forms.push_back(program.table().instance(row.page));
+        forms.push_back(program.table().findOrBuild(row.page));
     for (FormWindow* form : forms) {
         SCOPED_TRACE(form->objectName().toStdString());
         QStringList captions{form->windowTitle()};
@@ -238,7 +238,7 @@ std::vector<LongText> longTexts(Program& program)
     std::vector<LongText> texts;
     for (const auto& [form, label] : places) {
         const QByteArray name = form.toUtf8();
-        FormWindow* window = program.table().instance(std::string_view(name.constData(), std::size_t(name.size())));
+        FormWindow* window = program.table().findOrBuild(std::string_view(name.constData(), std::size_t(name.size())));
         LabelWidget* widget = window ? window->label(label) : nullptr;
         texts.push_back({form, widget ? widget->caption() : QString()});
     }

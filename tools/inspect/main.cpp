@@ -298,7 +298,7 @@ int render(const Catalogue& catalogue, const std::string& path)
     int failures = 0;
     for (const Form* f : catalogue.forms()) {
         table.show(f->name);
-        FormWindow* window = table.existing(f->name);
+        FormWindow* window = table.find(f->name);
         QApplication::processEvents();
         const std::string name = std::string(f->name) + ".png";
         QByteArray png;
