@@ -92,12 +92,9 @@ void FormButton::paintEvent(QPaintEvent*)
     // Where the bold is made here, the style draws the button without its
     // caption.
     const bool ownCaption = drawing.bold.way != LabelWidget::Bold::Toolkit;
-    const QStyleOptionButton styled = [&] {
-        QStyleOptionButton withoutCaption = option;
-        if (ownCaption)
-            withoutCaption.text.clear();
-        return withoutCaption;
-    }();
+    QStyleOptionButton styled = option;
+    if (ownCaption)
+        styled.text.clear();
     if (m_button.style != ButtonStyle::Graphical || !m_button.backColor) {
         painter.drawControl(QStyle::CE_PushButton, styled);
         if (ownCaption)

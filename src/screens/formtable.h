@@ -131,7 +131,7 @@ private:
     bool m_ended = false;
     // How many of the forms hidden last keep their windows, backing stores
     // and labels' caches while hidden; the others give them up. Each costs
-    // about 300 KiB.
+    // about 0.4 MiB of memory.
     static constexpr std::ptrdiff_t kFormsKeptWhole = 8;
     // The forms in the order they were last hidden, the latest first.
     std::vector<FormWindow*> m_hiddenLast;

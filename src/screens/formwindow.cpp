@@ -127,7 +127,7 @@ LabelWidget* FormWindow::label(std::string_view name, std::optional<int> index) 
 
 void FormWindow::placeForFirstShow(const QMargins& frame)
 {
-    if (m_form.startUpPosition == StartUpPosition::CentreScreen) {
+    if (centredOnFirstShow()) {
         placeClientAt(placeOnScreen(frame));
         m_centreWithRealFrame = true;
     } else {
@@ -336,9 +336,8 @@ void FormWindow::releaseWindow()
 void FormWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_hasBeenShown && m_focusWhenHidden && focusWidget() != m_focusWhenHidden)
+    if (m_focusWhenHidden && focusWidget() != m_focusWhenHidden)
         m_focusWhenHidden->setFocus(Qt::OtherFocusReason);
-    m_hasBeenShown = true;
 }
 
 void FormWindow::hideEvent(QHideEvent* event)

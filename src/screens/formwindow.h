@@ -124,7 +124,6 @@ private:
     std::vector<LabelWidget*> m_labels;
     std::vector<FormButton*> m_buttons;
     bool m_controlsBuilt = false;
-    bool m_hasBeenShown = false;
     // A centred window is placed with the frame expected until the window
     // manager has framed it; then it is centred once more with the real
     // frame, if that moves it.

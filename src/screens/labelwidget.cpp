@@ -163,6 +163,12 @@ constexpr qreal kOutlineGlyphSize = 64;
 // large type needs runs neighbouring characters and strokes together.
 constexpr qreal kSmallBoldSize = 20;
 
+// The font's em in its own pixels at this logical resolution, unrounded.
+qreal emPixels(const QFont& font, qreal logicalDpi)
+{
+    return font.pointSizeF() > 0 ? font.pointSizeF() * logicalDpi / 72 : QFontInfo(font).pixelSize();
+}
+
 // True when the font asks for bold and the face that draws it has none, so
 // that the bold is made up from the regular glyphs. Asked of the font
 // database by the family's name, once per family, so that no bold font is
@@ -255,8 +261,7 @@ void LabelWidget::layOut()
     m_paragraphs.resize(shown);
     m_laidOut = true;
     m_laidOutRatio = devicePixelRatioF();
-    const qreal em = font.pointSizeF() > 0 ? font.pointSizeF() * logicalDpiY() / 72 : QFontInfo(font).pixelSize();
-    const qreal devicePixels = em * m_laidOutRatio;
+    const qreal devicePixels = emPixels(font, logicalDpiY()) * m_laidOutRatio;
     // Text this large, or drawn from outlines here, would be filled from
     // outlines on every paint; the label keeps its box painted in a cache
     // instead.
@@ -276,7 +281,7 @@ LabelWidget::Bold LabelWidget::boldFor(const QFont& drawn, qreal ratio, qreal lo
     // bold fades to 1.5 times.
     if (!synthesisesBold(drawn))
         return {};
-    const qreal em = drawn.pointSizeF() > 0 ? drawn.pointSizeF() * logicalDpi / 72 : QFontInfo(drawn).pixelSize();
+    const qreal em = emPixels(drawn, logicalDpi);
     const qreal devicePixels = em * ratio;
     if (drawn.styleStrategy() & QFont::NoAntialias)
         return {Bold::FromBitmaps, 0};

@@ -2,7 +2,6 @@
 #include "units.h"
 
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QRawFont>
 #include <QtEndian>
 
@@ -144,18 +143,12 @@ QFont drawnFont(const QFont& font, qreal devicePixelRatio, qreal logicalDpi)
     return drawnAtPixels(font, devicePixelRatio, pixelSizeAt(font, logicalDpi));
 }
 
-QFont drawnFont(const QFont& font, qreal devicePixelRatio)
-{
-    return drawnAtPixels(font, devicePixelRatio, QFontInfo(font).pixelSize());
-}
-
 qreal bitmapLinePitch(const QFont& font, qreal logicalDpi)
 {
     const qreal points = font.pointSizeF();
     if (points <= 0)
         return 0;
-    const int pixelsAt96 = int(std::lround(points * 96 / 72));
-    return hasBitmapStrike(font, pixelsAt96) ? points * logicalDpi / 72 : 0;
+    return hasBitmapStrike(font, pixelSizeAt(font, 96)) ? points * logicalDpi / 72 : 0;
 }
 
 void installFontSubstitutes()

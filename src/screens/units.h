@@ -53,9 +53,6 @@ int pixelSizeAt(const QFont& font, qreal logicalDpi);
 // size), smoothed everywhere else. Advances and line heights are the same
 // either way. Only the font that is drawn gets loaded.
 QFont drawnFont(const QFont& font, qreal devicePixelRatio, qreal logicalDpi);
-// The same for a font that is not bound to a device, at the resolution
-// the font itself resolves to.
-QFont drawnFont(const QFont& font, qreal devicePixelRatio);
 
 // The pitch of the lines of a label in this font, in its own pixels at
 // this logical resolution, where the face's bitmaps set it: the face's

@@ -323,8 +323,8 @@ int compareBold(const QString& directory)
         Font regularFont = mingBold(size.points);
         regularFont.weight = 400;
         QFont regular = toQFont(regularFont);
-        bold = drawnFont(bold, size.ratio);
-        regular = drawnFont(regular, size.ratio);
+        bold = drawnFont(bold, size.ratio, 96);
+        regular = drawnFont(regular, size.ratio, 96);
         const Line line = layOutLine(sample, bold, regular);
         const Line latinLine = layOutLine(latin, bold, regular);
         const double regularInk = totalInk(drawRuns(line.regular, line.size, size.ratio));
